@@ -1,0 +1,84 @@
+#include "support/TestEnvironment.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace juce
+{
+// JUCE's own one-message step of the Linux message loop; the product is built without modal
+// loops, so the tests drive the loop through this.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace kelvane::test
+{
+namespace
+{
+    std::filesystem::path temporaryHome;
+
+    void removeTemporaryHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all (temporaryHome, ignored);
+    }
+
+    /** Fails the running test when JUCE logs an assertion; everything else is dropped. */
+    class AssertionFailingLogger : public juce::Logger
+    {
+        void logMessage (const juce::String& message) override
+        {
+            if (message.startsWith ("JUCE Assertion failure"))
+                ADD_FAILURE() << message;
+        }
+    };
+} // namespace
+
+void useTemporaryHome()
+{
+    auto pattern = (std::filesystem::temp_directory_path() / "kelvane-home-XXXXXX").string();
+    if (::mkdtemp (pattern.data()) == nullptr)
+        std::abort();
+
+    temporaryHome = pattern;
+    ::setenv ("HOME", pattern.c_str(), 1);
+    for (auto* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR",
+                            "XDG_STATE_HOME", "XDG_RUNTIME_DIR" })
+        ::unsetenv (variable);
+
+    std::atexit (removeTemporaryHome);
+}
+
+void JuceEnvironment::SetUp()
+{
+    juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    assertionLogger = std::make_unique<AssertionFailingLogger>();
+    juce::Logger::setCurrentLogger (assertionLogger.get());
+}
+
+void JuceEnvironment::TearDown()
+{
+    juce::Logger::setCurrentLogger (nullptr);
+    assertionLogger.reset();
+    juce.reset();
+}
+
+void runMessageLoop (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+        runMessageLoop (5);
+    }
+    return true;
+}
+} // namespace kelvane::test
