@@ -2,6 +2,7 @@
 
 #include "kit/state/JSONTextCodec.h"
 
+#include <cmath>
 #include <variant>
 
 namespace kit
@@ -18,13 +19,36 @@ namespace
         return json.is_number() ? json.get<double>() : 0.0;
     }
 
+    /** The normalised value that gives back exactly this plain value where one exists (the plain
+        to normalised mapping and back may miss it by a few ulps), so saved values reload exactly. */
+    float normalisedValueRestoring (const FloatParameter& parameter, float plainValue)
+    {
+        auto normalised = parameter.convertTo0to1 (plainValue);
+        auto best = normalised;
+        auto bestError = std::abs (parameter.convertFrom0to1 (normalised) - plainValue);
+
+        for (int step = 0; step < 16 && bestError > 0.0f; ++step)
+        {
+            const auto reached = parameter.convertFrom0to1 (normalised);
+            normalised = std::nextafter (normalised, reached < plainValue ? 1.0f : 0.0f);
+
+            if (const auto error = std::abs (parameter.convertFrom0to1 (normalised) - plainValue); error < bestError)
+            {
+                best = normalised;
+                bestError = error;
+            }
+        }
+
+        return best;
+    }
+
     void load (FloatParameter& parameter, const nlohmann::json& json)
     {
         const auto& range = parameter.getNormalisableRange();
         const auto value = (float) juce::jlimit ((double) range.start, (double) range.end, readNumber (json));
 
         if (value != parameter.get())
-            parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+            parameter.setValueNotifyingHost (normalisedValueRestoring (parameter, value));
     }
 
     void load (ChoiceParameter& parameter, const nlohmann::json& json)
@@ -42,6 +66,16 @@ namespace
             parameter.setValueNotifyingHost (json.get<bool>() ? 1.0f : 0.0f);
     }
 
+    void resetToDefault (FloatParameter& parameter)
+    {
+        parameter.setValueNotifyingHost (normalisedValueRestoring (parameter, parameter.getDefaultPlainValue()));
+    }
+
+    void resetToDefault (juce::RangedAudioParameter& parameter)
+    {
+        parameter.setValueNotifyingHost (parameter.getDefaultValue());
+    }
+
     using AnyParameter = std::variant<FloatParameter*, ChoiceParameter*, BoolParameter*>;
 
     std::vector<AnyParameter> listInWalkOrder (const ParamHolder& parameters)
@@ -49,11 +83,6 @@ namespace
         std::vector<AnyParameter> list;
         parameters.visitParameters ([&list] (auto& parameter) { list.push_back (&parameter); });
         return list;
-    }
-
-    juce::RangedAudioParameter& asRanged (const AnyParameter& parameter)
-    {
-        return *std::visit ([] (auto* typed) -> juce::RangedAudioParameter* { return typed; }, parameter);
     }
 } // namespace
 
@@ -157,7 +186,7 @@ void JSONSerializer::loadParameters (const nlohmann::json& pairs, ParamHolder& p
     const auto walkOrder = listInWalkOrder (parameters);
     std::vector<std::string> ids;
     for (const auto& parameter : walkOrder)
-        ids.push_back (asRanged (parameter).paramID.toStdString());
+        ids.push_back (std::visit ([] (auto* typed) { return typed->paramID.toStdString(); }, parameter));
 
     std::vector<bool> named (walkOrder.size(), false);
     bool anyMatched = false;
@@ -181,6 +210,6 @@ void JSONSerializer::loadParameters (const nlohmann::json& pairs, ParamHolder& p
     if (anyMatched)
         for (size_t i = 0; i < walkOrder.size(); ++i)
             if (! named[i])
-                asRanged (walkOrder[i]).setValueNotifyingHost (asRanged (walkOrder[i]).getDefaultValue());
+                std::visit ([] (auto* parameter) { resetToDefault (*parameter); }, walkOrder[i]);
 }
 } // namespace kit
