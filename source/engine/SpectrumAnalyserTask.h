@@ -27,6 +27,10 @@ public:
     /** Stops the runs before the analysis data dies. */
     ~SpectrumAnalyserBackgroundTask() override;
 
+    /** Fills the published levels and the smoothing state with -100 dB. The analyser node calls it
+        when it is reset; the base's reset() calls it too. */
+    void resetTask() override;
+
     /** Sets the display range that the levels are normalised to. */
     void setDisplayRange (float minDB, float maxDB) noexcept;
 
@@ -61,7 +65,6 @@ public:
 
 protected:
     void prepareTask (double sampleRate, int samplesPerBlock, int& requestedBlockSize, int& waitMilliseconds) override;
-    void resetTask() override;
     void runTask (const juce::AudioBuffer<float>& data) override;
 
 private:

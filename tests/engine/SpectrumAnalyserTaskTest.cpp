@@ -13,7 +13,6 @@ class DirectSpectrumTask : public SpectrumAnalyserBackgroundTask
 {
 public:
     using SpectrumAnalyserBackgroundTask::prepareTask;
-    using SpectrumAnalyserBackgroundTask::resetTask;
     using SpectrumAnalyserBackgroundTask::runTask;
 
     /** Prepares as the analyser nodes do: display range -25..20 dB; returns N. */
