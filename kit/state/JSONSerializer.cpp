@@ -107,7 +107,8 @@ std::optional<Version> JSONSerializer::fromJSON (const nlohmann::json& document,
         return std::nullopt;
 
     const auto& versionJSON = document[0];
-    const auto version = Version::fromString (versionJSON.is_string() ? juce::String (versionJSON.get<std::string>()) : juce::String());
+    const auto versionText = versionJSON.is_string() ? versionJSON.get<std::string>() : std::string();
+    const auto version = Version::fromString (juce::String::fromUTF8 (versionText.data(), (int) versionText.size()));
 
     // Non-parameter values first: a restored preset applies its parameters, which the state's own
     // parameter values then overwrite.

@@ -64,7 +64,6 @@ ParameterListeners::ParameterListeners (const ParamHolder& holder)
 ParameterListeners::~ParameterListeners()
 {
     stopTimer();
-    observers.clear();
 }
 
 ScopedConnection ParameterListeners::addParameterListener (const juce::RangedAudioParameter& parameter,

@@ -459,6 +459,20 @@ TEST (PluginStateLoading, LoadFromAnotherThreadRunsOnTheMessageThreadAtTheNextTi
     expectSnapshot (takeSnapshot (processor.state), fullDocumentSnapshot());
 }
 
+TEST (PluginStateLoading, LoadOnTheMessageThreadRunsAfterLoadsStillQueuedFromOtherThreads)
+{
+    StateProcessor processor;
+    const auto older = encode (R"(["0.0.55",[],["dry_wet",0.25]])", Encoding::utf8);
+    const auto newer = encode (R"(["0.0.55",[],["dry_wet",0.75]])", Encoding::utf8);
+
+    std::thread host ([&processor, &older] { load (processor.state, older); });
+    host.join();
+    load (processor.state, newer);
+    kelvane::test::runMessageLoop (5 * kit::DeferredStateLoader::timerIntervalMilliseconds);
+
+    EXPECT_EQ (processor.state.params.dryWet->getCurrentValue(), 0.75f);
+}
+
 //==============================================================================
 struct MalformedInput
 {
