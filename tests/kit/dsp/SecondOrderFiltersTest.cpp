@@ -237,7 +237,7 @@ TEST (SecondOrderFilters, BandThenInverseBandNullsNoise)
             worstError = std::max (worstError, std::abs (inverse.processSample (band.processSample (x)) - x));
         }
         // Rounding only: the two responses cancel exactly in theory.
-        EXPECT_LT (worstError, 1.0e-6) << nameOf (c.type) << " " << c.frequency << " Hz at " << c.sampleRate << " Hz";
+        EXPECT_LT (worstError, 1.0e-9) << nameOf (c.type) << " " << c.frequency << " Hz at " << c.sampleRate << " Hz";
     }
 }
 
