@@ -1,24 +1,197 @@
 #include "source/engine/PluginProcessor.h"
 
+#include "source/engine/DryWetMixerProcessor.h"
+#include "source/engine/EqualizerProcessor.h"
+#include "source/engine/DeEqualizerProcessor.h"
+#include "source/engine/OversamplingProcessor.h"
+#include "source/engine/PostProcessor.h"
+#include "source/engine/SpectrumAnalyserProcessor.h"
+
 namespace velmora
 {
-PluginProcessor::PluginProcessor() = default;
+namespace
+{
+    constexpr float spectrumDisplayMinDB = -25.0f;
+    constexpr float spectrumDisplayMaxDB = 20.0f;
+
+    /** The type name that the filter class of each band type is logged with, in band-type order. */
+    constexpr const char* bandFilterTypeNames[] = {
+        "class kit::LowShelfFilter<float,1>",
+        "class kit::PeakingFilter<float,1>",
+        "class kit::HighShelfFilter<float,1>",
+    };
+
+    void logBandFilterTypes()
+    {
+        for (int bandType = 0; bandType < (int) std::size (bandFilterTypeNames); ++bandType)
+            juce::Logger::writeToLog (juce::String (bandFilterTypeNames[bandType]) + ", "
+                                      + PluginParameterState::filterTypeChoices[bandType]);
+    }
+
+    std::unique_ptr<SpectrumAnalyserProcessor> makeSpectrumAnalyser()
+    {
+        auto analyser = std::make_unique<SpectrumAnalyserProcessor>();
+        analyser->task.setDisplayRange (spectrumDisplayMinDB, spectrumDisplayMaxDB);
+        return analyser;
+    }
+} // namespace
+
+PluginProcessor::PluginProcessor()
+{
+    logBandFilterTypes();
+    initialiseGraph();
+}
 
 PluginProcessor::~PluginProcessor() = default;
+
+void PluginProcessor::initialiseGraph()
+{
+    using IOProcessor = juce::AudioProcessorGraph::AudioGraphIOProcessor;
+
+    processorGraph = std::make_unique<juce::AudioProcessorGraph>();
+    processorGraph->enableAllBuses();
+    processorGraph->clear();
+
+    graphInputNode = processorGraph->addNode (std::make_unique<IOProcessor> (IOProcessor::audioInputNode));
+    graphOutputNode = processorGraph->addNode (std::make_unique<IOProcessor> (IOProcessor::audioOutputNode));
+    inputSpectrumNode = processorGraph->addNode (makeSpectrumAnalyser());
+    outputSpectrumNode = processorGraph->addNode (makeSpectrumAnalyser());
+    equalizerNode = processorGraph->addNode (std::make_unique<EqualizerProcessor> (state));
+    deEqualizerNode = processorGraph->addNode (std::make_unique<DeEqualizerProcessor> (state));
+    oversamplingNode = processorGraph->addNode (std::make_unique<OversamplingProcessor> (state));
+    dryWetMixerNode = processorGraph->addNode (std::make_unique<DryWetMixerProcessor>());
+    postProcessorNode = processorGraph->addNode (std::make_unique<PostProcessor> (state));
+    hostedPluginNode = nullptr;
+
+    dryWetMixer = static_cast<DryWetMixerProcessor*> (dryWetMixerNode->getProcessor());
+    oversampler = static_cast<OversamplingProcessor*> (oversamplingNode->getProcessor());
+
+    reconnectGraph();
+}
+
+void PluginProcessor::reconnectGraph()
+{
+    for (const auto& connection : processorGraph->getConnections())
+        processorGraph->removeConnection (connection);
+
+    if (hostedPluginNode != nullptr)
+    {
+        auto* hosted = hostedPluginNode->getProcessor();
+        hosted->releaseResources();
+        hosted->setRateAndBufferSizeDetails (processorGraph->getSampleRate(), processorGraph->getBlockSize());
+        hosted->prepareToPlay (processorGraph->getSampleRate(), processorGraph->getBlockSize());
+    }
+
+    std::vector<juce::AudioProcessorGraph::Node*> chain { graphInputNode.get(), inputSpectrumNode.get(),
+                                                          equalizerNode.get(), oversamplingNode.get() };
+    if (hostedPluginNode != nullptr)
+        chain.push_back (hostedPluginNode.get());
+    for (auto* node : { deEqualizerNode.get(), dryWetMixerNode.get(), postProcessorNode.get(),
+                        outputSpectrumNode.get(), graphOutputNode.get() })
+        chain.push_back (node);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (size_t link = 0; link + 1 < chain.size(); ++link)
+        {
+            const juce::AudioProcessorGraph::Connection connection { { chain[link]->nodeID, channel },
+                                                                     { chain[link + 1]->nodeID, channel } };
+            if (processorGraph->canConnect (connection))
+                processorGraph->addConnection (connection);
+        }
+
+    for (auto* node : processorGraph->getNodes())
+        node->getProcessor()->enableAllBuses();
+}
 
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
+
+    processorGraph->prepareToPlay (sampleRate, maximumBlockSize);
+
+    dryDelay.prepare ({ sampleRate, (juce::uint32) maximumBlockSize, 2 });
+    if (dryBuffer.getNumChannels() != 2 || dryBuffer.getNumSamples() != maximumBlockSize)
+        dryBuffer.setSize (2, maximumBlockSize);
+
+    // Processing is stopped here, so the audio path's objects may be set from this thread.
+    updateLatency();
+    latencyPublisher.reportNow (computeLatencySamples());
 }
 
-void PluginProcessor::releaseResources() {}
+void PluginProcessor::releaseResources()
+{
+    processorGraph->releaseResources();
+}
+
+void PluginProcessor::reset()
+{
+    processorGraph->reset();
+}
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void PluginProcessor::processAudioBlock (juce::AudioBuffer<float>&) {}
+int PluginProcessor::computeLatencySamples() const noexcept
+{
+    auto latency = oversampler->getLatencySamples();
+    if (auto* hosted = getHostedPluginInstance())
+        latency += hosted->getLatencySamples();
+    return latency;
+}
+
+void PluginProcessor::updateLatency() noexcept
+{
+    const auto latency = computeLatencySamples();
+    dryWetMixer->mixer.setWetLatency ((float) latency);
+    dryDelay.setDelay (latency);
+    latencyPublisher.publish (latency);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // The host's own bypass comes here without passing through processAudioBlock.
+    updateLatency();
+    delayThroughDryPath (buffer);
+}
+
+void PluginProcessor::delayThroughDryPath (juce::AudioBuffer<float>& buffer) noexcept
+{
+    dryDelay.process (juce::dsp::AudioBlock<float> (buffer));
+}
+
+void PluginProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer)
+{
+    updateLatency();
+
+    if (! state.params.eqParams.eqParams[0].onOffParam->get())
+    {
+        delayThroughDryPath (buffer);
+        return;
+    }
+
+    auto& mixer = dryWetMixer->mixer;
+    mixer.setWetMixProportion (state.params.dryWet->getCurrentValue());
+    mixer.pushDrySamples (juce::dsp::AudioBlock<float> (buffer));
+
+    // Keeps the pass-through delay line filled with the latest input, so switching the band off
+    // continues the signal without a gap.
+    dryBuffer.setSize (buffer.getNumChannels(), buffer.getNumSamples(), false, false, true);
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        dryBuffer.copyFrom (channel, 0, buffer, channel, 0, buffer.getNumSamples());
+    delayThroughDryPath (dryBuffer);
+
+    emptyMidi.clear();
+    processorGraph->processBlock (buffer, emptyMidi);
+}
+
+juce::AudioPluginInstance* PluginProcessor::getHostedPluginInstance() const
+{
+    if (hostedPluginNode == nullptr)
+        return nullptr;
+    return dynamic_cast<juce::AudioPluginInstance*> (hostedPluginNode->getProcessor());
+}
 } // namespace velmora
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
