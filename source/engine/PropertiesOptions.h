@@ -5,12 +5,13 @@
 namespace velmora
 {
 /**
-    The options of every properties file the effect keeps (the known-plug-in list) and the
-    place of the scanner's log: a file named applicationName + filenameSuffix in the folder
-    "Velmora/Kelvane" of the user's application-data folder, stored as XML, saved 3 s after a change.
+    The properties-file options shared by every application-data file of the effect and of its
+    scanner program, so that they all live together in the "Velmora/Kelvane" folder of the user's
+    application-data folder.
 
-    On Linux JUCE would put that folder directly under the home folder; it is moved into the
-    application-data folder so that every file of the effect stays together.
+    The file is named applicationName with filenameSuffix (for example "Kelvane" and ".props"
+    give Kelvane.props, "Sifteron" and ".log" give Sifteron.log); getDefaultFile() of the result
+    names it.
 */
 juce::PropertiesFile::Options createPropertiesOptions (const juce::String& applicationName,
                                                        const juce::String& filenameSuffix);
