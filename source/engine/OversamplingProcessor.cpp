@@ -16,6 +16,8 @@ OversamplingProcessor::OversamplingProcessor (PluginState& state)
     , saturation (state)
     , harmonicTrim (state)
 {
+    // The filters are designed already, so hosts can hear of the latency before preparing.
+    setLatencySamples ((int) oversampling.getLatencyInSamples());
 }
 
 void OversamplingProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)

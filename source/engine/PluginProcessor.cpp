@@ -5,6 +5,7 @@
 #include "source/engine/DeEqualizerProcessor.h"
 #include "source/engine/OversamplingProcessor.h"
 #include "source/engine/PostProcessor.h"
+#include "source/engine/PresetManager.h"
 #include "source/engine/SpectrumAnalyserProcessor.h"
 
 namespace velmora
@@ -39,7 +40,12 @@ namespace
 PluginProcessor::PluginProcessor()
 {
     logBandFilterTypes();
+    presetManager = std::make_unique<PresetManager> (*this);
+    pluginManager = std::make_unique<PluginManager> (*this);
     initialiseGraph();
+
+    // VST3 hosts ask for the latency before they prepare the effect.
+    latencyPublisher.reportNow (computeLatencySamples());
 }
 
 PluginProcessor::~PluginProcessor() = default;
@@ -61,7 +67,7 @@ void PluginProcessor::initialiseGraph()
     oversamplingNode = processorGraph->addNode (std::make_unique<OversamplingProcessor> (state));
     dryWetMixerNode = processorGraph->addNode (std::make_unique<DryWetMixerProcessor>());
     postProcessorNode = processorGraph->addNode (std::make_unique<PostProcessor> (state));
-    hostedPluginNode = nullptr;
+    setHostedPluginNode (nullptr, {});
 
     dryWetMixer = static_cast<DryWetMixerProcessor*> (dryWetMixerNode->getProcessor());
     oversampler = static_cast<OversamplingProcessor*> (oversamplingNode->getProcessor());
@@ -71,21 +77,21 @@ void PluginProcessor::initialiseGraph()
 
 void PluginProcessor::reconnectGraph()
 {
-    for (const auto& connection : processorGraph->getConnections())
-        processorGraph->removeConnection (connection);
+    using UpdateKind = juce::AudioProcessorGraph::UpdateKind;
 
-    if (hostedPluginNode != nullptr)
-    {
-        auto* hosted = hostedPluginNode->getProcessor();
-        hosted->releaseResources();
-        hosted->setRateAndBufferSizeDetails (processorGraph->getSampleRate(), processorGraph->getBlockSize());
-        hosted->prepareToPlay (processorGraph->getSampleRate(), processorGraph->getBlockSize());
-    }
+    // Every edit waits for the one rebuild at the end, so the audio thread never runs a
+    // half-wired chain.
+    for (const auto& connection : processorGraph->getConnections())
+        processorGraph->removeConnection (connection, UpdateKind::async);
+
+    const auto hostedNode = getHostedPluginNode();
+    if (hostedNode != nullptr)
+        prepareHostedPlugin (*hostedNode->getProcessor());
 
     std::vector<juce::AudioProcessorGraph::Node*> chain { graphInputNode.get(), inputSpectrumNode.get(),
                                                           equalizerNode.get(), oversamplingNode.get() };
-    if (hostedPluginNode != nullptr)
-        chain.push_back (hostedPluginNode.get());
+    if (hostedNode != nullptr)
+        chain.push_back (hostedNode.get());
     for (auto* node : { deEqualizerNode.get(), dryWetMixerNode.get(), postProcessorNode.get(),
                         outputSpectrumNode.get(), graphOutputNode.get() })
         chain.push_back (node);
@@ -96,11 +102,31 @@ void PluginProcessor::reconnectGraph()
             const juce::AudioProcessorGraph::Connection connection { { chain[link]->nodeID, channel },
                                                                      { chain[link + 1]->nodeID, channel } };
             if (processorGraph->canConnect (connection))
-                processorGraph->addConnection (connection);
+                processorGraph->addConnection (connection, UpdateKind::async);
         }
 
     for (auto* node : processorGraph->getNodes())
         node->getProcessor()->enableAllBuses();
+
+    processorGraph->removeIllegalConnections (UpdateKind::sync);
+}
+
+void PluginProcessor::prepareHostedPlugin (juce::AudioProcessor& hosted)
+{
+    // Until the processor has been prepared the graph has no rate: the hosted plug-in is then
+    // prepared with everything else when the processor is.
+    const auto graphSampleRate = processorGraph->getSampleRate();
+    const auto graphBlockSize = processorGraph->getBlockSize();
+    if (graphSampleRate <= 0.0)
+        return;
+
+    // Suspending waits for a block the audio thread may be running through the plug-in, and
+    // keeps it out of the plug-in until it is prepared again.
+    hosted.suspendProcessing (true);
+    hosted.releaseResources();
+    hosted.setRateAndBufferSizeDetails (graphSampleRate, graphBlockSize);
+    hosted.prepareToPlay (graphSampleRate, graphBlockSize);
+    hosted.suspendProcessing (false);
 }
 
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
@@ -136,7 +162,7 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 int PluginProcessor::computeLatencySamples() const noexcept
 {
     auto latency = oversampler->getLatencySamples();
-    if (auto* hosted = getHostedPluginInstance())
+    if (auto* hosted = hostedProcessor.load())
         latency += hosted->getLatencySamples();
     return latency;
 }
@@ -188,9 +214,53 @@ void PluginProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer)
 
 juce::AudioPluginInstance* PluginProcessor::getHostedPluginInstance() const
 {
-    if (hostedPluginNode == nullptr)
-        return nullptr;
-    return dynamic_cast<juce::AudioPluginInstance*> (hostedPluginNode->getProcessor());
+    const auto node = getHostedPluginNode();
+    return node != nullptr ? dynamic_cast<juce::AudioPluginInstance*> (node->getProcessor()) : nullptr;
+}
+
+juce::AudioProcessorGraph::Node::Ptr PluginProcessor::getHostedPluginNode() const
+{
+    const std::scoped_lock lock (hostedSlotLock);
+    return hostedPluginNode;
+}
+
+void PluginProcessor::setHostedPluginNode (juce::AudioProcessorGraph::Node::Ptr node, const juce::String& identifier)
+{
+    const std::scoped_lock lock (hostedSlotLock);
+    hostedProcessor = node != nullptr ? node->getProcessor() : nullptr;
+    hostedPluginNode = std::move (node);
+    hostedPluginIdentifier = identifier;
+}
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    storeHostedPluginState();
+    kit::PluginBase<PluginState>::getStateInformation (destData);
+}
+
+void PluginProcessor::storeHostedPluginState()
+{
+    juce::AudioProcessorGraph::Node::Ptr node;
+    juce::String identifier;
+    {
+        const std::scoped_lock lock (hostedSlotLock);
+        node = hostedPluginNode;
+        identifier = hostedPluginIdentifier;
+    }
+
+    auto* instance = node != nullptr ? dynamic_cast<juce::AudioPluginInstance*> (node->getProcessor()) : nullptr;
+    if (instance == nullptr)
+        return;
+
+    // While the identity names another plug-in (one that is not listed, or whose creation failed)
+    // the hosted plug-in's state must not be stored under that other plug-in's name.
+    auto& nonParams = state.nonParams;
+    if (identifier != nonParams.hostedPluginIdentifier.get())
+        return;
+
+    juce::MemoryBlock hostedState;
+    instance->getStateInformation (hostedState);
+    nonParams.hostedPluginState.set (hostedState.toBase64Encoding());
 }
 } // namespace velmora
 

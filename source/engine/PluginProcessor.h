@@ -3,7 +3,15 @@
 #include "kit/dsp/DelayLine.h"
 #include "kit/plugin/PluginBase.h"
 #include "source/engine/LatencyPublisher.h"
+#include "source/engine/PluginManager.h"
 #include "source/engine/PluginState.h"
+
+#include <mutex>
+
+namespace kit::presets
+{
+class PresetManager;
+}
 
 namespace velmora
 {
@@ -41,6 +49,10 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    /** Stores the hosted plug-in's current state into `filterState`, then saves the whole state.
+        Any thread. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+
     void processAudioBlock (juce::AudioBuffer<float>& buffer) override;
 
     /** Audio thread: recomputes the chain's latency and hands it to both dry paths. */
@@ -49,8 +61,29 @@ public:
     /** Message thread: rewires the graph as one chain (with the hosted node when there is one). */
     void reconnectGraph();
 
-    /** The hosted plug-in's instance, or null when no plug-in is hosted. */
+    /** Message thread: the hosted plug-in's instance, or null when no plug-in is hosted. */
     juce::AudioPluginInstance* getHostedPluginInstance() const;
+
+    /** The preset manager (a velmora::PresetManager), created with the processor. */
+    kit::presets::PresetManager& getPresetManager() { return *presetManager; }
+
+    /** Message thread: the hosted plug-in's node, null when the slot is empty. */
+    juce::AudioProcessorGraph::Node::Ptr getHostedPluginNode() const;
+
+    /** For the plug-in manager, on the message thread (and the constructing thread, which inside
+        a Linux VST3 is the host's, not JUCE's message thread): puts a node that is already in
+        the graph into the slot (or empties it), with the identifier its plug-in was created from. */
+    void setHostedPluginNode (juce::AudioProcessorGraph::Node::Ptr node, const juce::String& identifier);
+
+    /** Any thread: the hosted processor, for identity checks only; it may be released at any
+        time, so it must not be used. */
+    const juce::AudioProcessor* getHostedProcessorOnAnyThread() const noexcept { return hostedProcessor.load(); }
+
+    // Outlives the graph and the plug-in manager: it is built before them.
+    std::unique_ptr<kit::presets::PresetManager> presetManager;
+
+    /** The hosted-plug-in slot: format manager, known-plug-in list and loading. Never null. */
+    std::unique_ptr<PluginManager> pluginManager;
 
     std::unique_ptr<juce::AudioProcessorGraph> processorGraph;
     juce::AudioProcessorGraph::Node::Ptr graphInputNode;
@@ -61,13 +94,23 @@ public:
     juce::AudioProcessorGraph::Node::Ptr deEqualizerNode;
     juce::AudioProcessorGraph::Node::Ptr oversamplingNode;
     juce::AudioProcessorGraph::Node::Ptr dryWetMixerNode;
-    juce::AudioProcessorGraph::Node::Ptr hostedPluginNode;
     juce::AudioProcessorGraph::Node::Ptr postProcessorNode;
 
 private:
     void initialiseGraph();
     int computeLatencySamples() const noexcept;
     void delayThroughDryPath (juce::AudioBuffer<float>& buffer) noexcept;
+    void storeHostedPluginState();
+    void prepareHostedPlugin (juce::AudioProcessor& hosted);
+
+    // The hosted slot. The message thread writes the node and its identifier under the lock; a
+    // thread saving the state copies them under it. The audio thread only reads the raw
+    // processor, for the latency at the start of a block: a replaced node stays alive while
+    // JUCE's graph may still run it, and it is released only after the audio thread has moved on.
+    mutable std::mutex hostedSlotLock;
+    juce::AudioProcessorGraph::Node::Ptr hostedPluginNode;  // guarded by hostedSlotLock
+    juce::String hostedPluginIdentifier;                   // guarded by hostedSlotLock
+    std::atomic<juce::AudioProcessor*> hostedProcessor { nullptr };
 
     juce::AudioBuffer<float> dryBuffer;         // sized in prepareToPlay; audio thread
     kit::DelayLine<float> dryDelay { maximumDryDelaySamples }; // audio thread after preparation

@@ -22,12 +22,20 @@ namespace
         std::filesystem::remove_all (temporaryHome, ignored);
     }
 
-    /** Fails the running test when JUCE logs an assertion; everything else is dropped. */
+    std::atomic<int> juceAssertionAllowances { 0 };
+
+    bool isAllowed (const juce::String& assertion)
+    {
+        // "JUCE Assertion failure in juce_Something.cpp:123": JUCE's own files start with "juce_".
+        return juceAssertionAllowances.load() > 0 && assertion.fromFirstOccurrenceOf (" in ", false, false).startsWith ("juce_");
+    }
+
+    /** Fails the running test when an assertion is logged; everything else is dropped. */
     class AssertionFailingLogger : public juce::Logger
     {
         void logMessage (const juce::String& message) override
         {
-            if (message.startsWith ("JUCE Assertion failure"))
+            if (message.startsWith ("JUCE Assertion failure") && ! isAllowed (message))
                 ADD_FAILURE() << message;
         }
     };
@@ -62,6 +70,9 @@ void JuceEnvironment::TearDown()
     juce.reset();
 }
 
+ScopedJuceAssertionsExpected::ScopedJuceAssertionsExpected() { ++juceAssertionAllowances; }
+ScopedJuceAssertionsExpected::~ScopedJuceAssertionsExpected() { --juceAssertionAllowances; }
+
 void runMessageLoop (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
@@ -77,7 +88,8 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMil
     {
         if (juce::Time::getMillisecondCounter() >= end)
             return condition();
-        runMessageLoop (5);
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
     }
     return true;
 }

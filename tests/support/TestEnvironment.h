@@ -21,9 +21,19 @@ private:
     std::unique_ptr<juce::Logger> assertionLogger;
 };
 
+/** While one exists, JUCE's own assertions (raised inside JUCE's sources, for example when a
+    test feeds JUCE a file that is no plug-in on purpose) are logged but fail no test. */
+class ScopedJuceAssertionsExpected
+{
+public:
+    ScopedJuceAssertionsExpected();
+    ~ScopedJuceAssertionsExpected();
+};
+
 /** Runs the message loop of the calling (message) thread for the given time. */
 void runMessageLoop (int milliseconds);
 
-/** Runs the message loop until the condition holds or the time is up; returns the condition. */
+/** Runs the message loop, one message at a time, until the condition holds or the time is up;
+    returns the condition. */
 bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds);
 } // namespace kelvane::test

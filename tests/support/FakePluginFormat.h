@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace kelvane::test
+{
+/**
+    A plug-in that lives in the test process: it passes audio through unchanged, can change its
+    latency, and may have a single output channel. It shows what the built Kelvane.vst3 cannot.
+*/
+class FakePluginInstance : public juce::AudioPluginInstance
+{
+public:
+    explicit FakePluginInstance (int numOutputChannels = 2);
+
+    void fillInPluginDescription (juce::PluginDescription& description) const override;
+    const juce::String getName() const override { return "Fake"; }
+    void prepareToPlay (double, int) override { ++preparations; }
+    void releaseResources() override { ++releases; }
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioPluginInstance::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    std::atomic<int> preparations { 0 };
+    std::atomic<int> releases { 0 };
+};
+
+/** A plug-in format named "Fake" whose every identifier creates a FakePluginInstance; an
+    identifier ending in "mono" creates one with a single output channel. Given somewhere to keep
+    them, it keeps its creation callbacks instead of calling them, so a test can complete a
+    creation whenever it likes. */
+class FakePluginFormat : public juce::AudioPluginFormat
+{
+public:
+    static constexpr auto formatName = "Fake";
+
+    explicit FakePluginFormat (std::vector<PluginCreationCallback>* pendingCreations = nullptr);
+
+    /** A description this format creates an instance of. */
+    static juce::PluginDescription describe (const juce::String& identifier);
+
+    juce::String getName() const override { return formatName; }
+    void findAllTypesForFile (juce::OwnedArray<juce::PluginDescription>&, const juce::String&) override {}
+    bool fileMightContainThisPluginType (const juce::String&) override { return true; }
+    juce::String getNameOfPluginFromIdentifier (const juce::String& identifier) override { return identifier; }
+    bool pluginNeedsRescanning (const juce::PluginDescription&) override { return false; }
+    bool doesPluginStillExist (const juce::PluginDescription&) override { return true; }
+    bool canScanForPlugins() const override { return false; }
+    bool isTrivialToScan() const override { return true; }
+    juce::StringArray searchPathsForPlugins (const juce::FileSearchPath&, bool, bool) override { return {}; }
+    juce::FileSearchPath getDefaultLocationsToSearch() override { return {}; }
+    bool requiresUnblockedMessageThreadDuringCreation (const juce::PluginDescription&) const override { return false; }
+
+private:
+    void createPluginInstance (const juce::PluginDescription& description, double, int,
+                               PluginCreationCallback callback) override;
+
+    std::vector<PluginCreationCallback>* const pendingCreations;
+};
+} // namespace kelvane::test
