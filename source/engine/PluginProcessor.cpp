@@ -197,15 +197,22 @@ void PluginProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer)
         return;
     }
 
+    // The copy always has the graph's two channels (a mono block leaves the second silent): the
+    // mixer's dry line takes exactly the channel count it was prepared with.
+    const auto numSamples = buffer.getNumSamples();
+    dryBuffer.setSize (2, numSamples, false, false, true);
+    for (int channel = 0; channel < 2; ++channel)
+        if (channel < buffer.getNumChannels())
+            dryBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+        else
+            dryBuffer.clear (channel, 0, numSamples);
+
     auto& mixer = dryWetMixer->mixer;
     mixer.setWetMixProportion (state.params.dryWet->getCurrentValue());
-    mixer.pushDrySamples (juce::dsp::AudioBlock<float> (buffer));
+    mixer.pushDrySamples (juce::dsp::AudioBlock<float> (dryBuffer));
 
     // Keeps the pass-through delay line filled with the latest input, so switching the band off
     // continues the signal without a gap.
-    dryBuffer.setSize (buffer.getNumChannels(), buffer.getNumSamples(), false, false, true);
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        dryBuffer.copyFrom (channel, 0, buffer, channel, 0, buffer.getNumSamples());
     delayThroughDryPath (dryBuffer);
 
     emptyMidi.clear();
