@@ -19,7 +19,10 @@ endfunction()
 function(kelvane_use_shared_code_configuration name)
     target_include_directories(${name} PRIVATE
         ${PROJECT_SOURCE_DIR}
-        $<TARGET_PROPERTY:Kelvane,INCLUDE_DIRECTORIES>)
+        $<TARGET_PROPERTY:Kelvane,INCLUDE_DIRECTORIES>
+        $<TARGET_PROPERTY:KelvaneResources,INTERFACE_INCLUDE_DIRECTORIES>)
+    # The embedded resources' header is generated: it must exist before this target compiles.
+    add_dependencies(${name} KelvaneResources)
     target_include_directories(${name} SYSTEM PRIVATE ${JUCE_MODULES_DIR})
     target_compile_definitions(${name} PRIVATE
         $<TARGET_PROPERTY:Kelvane,COMPILE_DEFINITIONS>)
