@@ -1,0 +1,331 @@
+#include "source/engine/PluginProcessor.h"
+
+#include "support/AllocationCounter.h"
+#include "support/PreparedProcessor.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
+
+namespace
+{
+using kelvane::test::makeNoise;
+using kelvane::test::makeSine;
+using kelvane::test::maxErrorFromDelayedInput;
+using kelvane::test::PreparedProcessor;
+using kelvane::test::setPlainValue;
+
+/** The latency of an oversampler built as the effect's: one 2x stage of equiripple half-band
+    filters at maximum quality, with integer latency. */
+int referenceOversamplingLatency()
+{
+    juce::dsp::Oversampling<float> oversampling (2, 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                                 true, true);
+    oversampling.initProcessing (512);
+    return (int) oversampling.getLatencyInSamples();
+}
+
+void setBandOn (PreparedProcessor& prepared, bool shouldBeOn)
+{
+    setPlainValue (*prepared.params().eqParams.eqParams[0].onOffParam, shouldBeOn ? 1.0f : 0.0f);
+}
+
+/** Saturation off and the band at 0 dB: the wet chain is the oversampling filters alone. */
+void setUnityChain (PreparedProcessor& prepared, float dryWet)
+{
+    setBandOn (prepared, true);
+    setPlainValue (*prepared.params().harmonicOnOff, 0.0f);
+    setPlainValue (*prepared.params().eqParams.eqParams[0].gainParam, 0.0f);
+    setPlainValue (*prepared.params().outputGain, 0.0f);
+    setPlainValue (*prepared.params().dryWet, dryWet);
+}
+
+// Long enough for every 0.05 s ramp (output fade-in, mixer, drives, trim) to settle at 48 kHz.
+constexpr int settleBlocks = 10;
+constexpr int blockSize = 512;
+
+// The oversampling filters are not flat: a sine up to 21 kHz at 48 kHz leaves the unity chain
+// within 0.002 dB (2e-4 of its amplitude; 1.1e-4 of the peak for the four tones below, at
+// dry_wet 1, and proportionally less with more dry), and only their transition band above that
+// (-0.19 dB at 22 kHz) is further off. The signals stay below 20 kHz and the tolerance allows
+// 3e-4 of their peak.
+constexpr float passbandRippleOfPeak = 3.0e-4f;
+
+/** Four tones below 20 kHz, 0.8 at most. */
+juce::AudioBuffer<float> makeBandLimitedSignal (int numChannels, int numSamples, double sampleRate)
+{
+    juce::AudioBuffer<float> signal (numChannels, numSamples);
+    signal.clear();
+    for (const auto frequency : { 110.0, 1000.0, 4700.0, 15000.0 })
+    {
+        const auto tone = makeSine (numChannels, numSamples, frequency, sampleRate, 0.2f);
+        for (int channel = 0; channel < numChannels; ++channel)
+            signal.addFrom (channel, 0, tone, channel, 0, numSamples);
+    }
+    return signal;
+}
+
+class LatencyChangeCounter : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.latencyChanged)
+            ++latencyChanges;
+    }
+
+    int latencyChanges = 0;
+};
+} // namespace
+
+TEST (PluginProcessorLatency, BandOffPassesTheInputDelayedByExactlyTheOversamplingLatency)
+{
+    const struct
+    {
+        double sampleRate;
+        int blockSize;
+    } cases[] = { { 44100.0, 1000 }, { 48000.0, 512 }, { 96000.0, 32 }, { 192000.0, 1 } };
+
+    for (const auto& c : cases)
+    {
+        PreparedProcessor prepared (c.sampleRate, c.blockSize);
+        setBandOn (prepared, false);
+
+        const auto latency = prepared.oversamplingLatency();
+        EXPECT_EQ (latency, referenceOversamplingLatency()) << c.sampleRate;
+        EXPECT_GT (latency, 0);
+
+        const auto input = makeNoise (2, 4096, 0.5f, 1); // a different noise on each channel
+        const auto output = prepared.process (input);
+        EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, 0, output.getNumSamples()), 0.0f)
+            << c.sampleRate << " Hz, blocks of " << c.blockSize;
+    }
+}
+
+TEST (PluginProcessorLatency, DryOnlyIsTheDelayedInputScaledByTheOutputGain)
+{
+    PreparedProcessor prepared;
+    prepared.setEveryStageOn();
+    setPlainValue (*prepared.params().dryWet, 0.0f);
+    setPlainValue (*prepared.params().outputGain, -6.0f);
+
+    const auto input = makeNoise (2, 16 * blockSize, 0.5f, 2);
+    const auto output = prepared.process (input);
+
+    // The dry path is an exact delay and the wet part is multiplied by 0: what remains is one
+    // float multiplication by the output gain, the same as the expectation's, so to the bit.
+    const auto gain = juce::Decibels::decibelsToGain (-6.0f);
+    EXPECT_NEAR (gain, 0.501187f, 1.0e-6f);
+    EXPECT_EQ (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(), settleBlocks * blockSize,
+                                         output.getNumSamples(), gain),
+               0.0f);
+}
+
+TEST (PluginProcessorLatency, UnityChainGivesTheDelayedInputForAnyMix)
+{
+    for (const auto dryWet : { 0.0f, 0.25f, 0.5f, 1.0f })
+    {
+        PreparedProcessor prepared;
+        setUnityChain (prepared, dryWet);
+
+        const auto input = makeBandLimitedSignal (2, 16 * blockSize, prepared.sampleRate);
+        const auto output = prepared.process (input);
+        EXPECT_LE (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(), settleBlocks * blockSize,
+                                             output.getNumSamples()),
+                   passbandRippleOfPeak * 0.8f)
+            << "dry_wet " << dryWet;
+    }
+}
+
+TEST (PluginProcessorLatency, EvenMixOfDryAndWetDoesNotNotch)
+{
+    // A dry path off by even one sample would comb: -2 dB at 10 kHz, -11.7 dB at 20 kHz.
+    for (const auto frequency : { 50.0, 1000.0, 5000.0, 10000.0, 15000.0, 20000.0 })
+    {
+        PreparedProcessor prepared;
+        setUnityChain (prepared, 0.5f);
+
+        const auto input = makeSine (2, 16 * blockSize, frequency, prepared.sampleRate, 0.5f);
+        const auto output = prepared.process (input);
+        const auto latency = prepared.oversamplingLatency();
+        const auto measured = settleBlocks * blockSize;
+        const auto length = output.getNumSamples() - measured - latency;
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_NEAR (kelvane::test::rmsDecibels (output, channel, measured + latency, length),
+                         kelvane::test::rmsDecibels (input, channel, measured, length), 0.01)
+                << frequency << " Hz";
+    }
+}
+
+TEST (PluginProcessorLatency, ReportedFromConstructionAndNeverRepeatedWhileUnchanged)
+{
+    // Hosts may ask before they prepare: the chain's latency is known and reported at once.
+    velmora::PluginProcessor processor;
+    const auto latency = processor.oversamplingNode->getProcessor()->getLatencySamples();
+    EXPECT_EQ (latency, referenceOversamplingLatency());
+    EXPECT_EQ (processor.getLatencySamples(), latency);
+
+    LatencyChangeCounter counter;
+    processor.addListener (&counter);
+
+    // Preparing twice at the same rate gives the same whole-sample latency; the blocks and the
+    // publisher's timer find nothing new to tell the host.
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    for (int preparation = 0; preparation < 2; ++preparation)
+    {
+        processor.prepareToPlay (48000.0, blockSize);
+        EXPECT_EQ (processor.oversamplingNode->getProcessor()->getLatencySamples(), latency);
+        for (int block = 0; block < 4; ++block)
+            processor.processBlock (buffer, midi);
+        kelvane::test::runMessageLoop (50);
+        EXPECT_EQ (processor.getLatencySamples(), latency);
+    }
+
+    EXPECT_EQ (counter.latencyChanges, 0);
+    processor.removeListener (&counter);
+}
+
+TEST (PluginProcessorSwitching, FirstBlockAfterASwitchIsTheOtherPathsOutput)
+{
+    PreparedProcessor prepared;
+    prepared.setEveryStageOn();
+    setPlainValue (*prepared.params().dryWet, 0.0f);
+    setPlainValue (*prepared.params().outputGain, -30.0f); // a fade between the paths would show
+
+    constexpr int firstOffBlock = settleBlocks, firstOnAgainBlock = settleBlocks + 2;
+    const auto input = makeNoise (2, (firstOnAgainBlock + 2) * blockSize, 0.5f, 3);
+    const auto output =
+        prepared.process (input, [&] (int block, juce::MidiBuffer&)
+                          { setBandOn (prepared, block < firstOffBlock || block >= firstOnAgainBlock); });
+
+    const auto latency = prepared.oversamplingLatency();
+    const auto gain = juce::Decibels::decibelsToGain (-30.0f);
+
+    // Off: the pass-through was kept filled while processing, so it continues without a gap.
+    EXPECT_EQ (
+        maxErrorFromDelayedInput (output, input, latency, firstOffBlock * blockSize, firstOnAgainBlock * blockSize),
+        0.0f);
+
+    // On again: the processed path at once. Its first `latency` samples come from the mixer's
+    // dry line as it was left when processing stopped, so the check starts after them.
+    EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, firstOnAgainBlock * blockSize + latency,
+                                         output.getNumSamples(), gain),
+               0.0f);
+}
+
+TEST (PluginProcessorSwitching, HostBypassPassesTheInputDelayedByTheLatency)
+{
+    PreparedProcessor prepared;
+    prepared.setEveryStageOn();
+
+    // The host's bypass switch is its wrapper's own; the band's switch is not offered as one.
+    EXPECT_EQ (prepared.processor.getBypassParameter(), nullptr);
+
+    constexpr int firstBypassedBlock = 4, numBlocks = 8;
+    const auto input = makeNoise (2, numBlocks * blockSize, 0.5f, 4);
+    juce::AudioBuffer<float> output (input);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), 2, block * blockSize, blockSize);
+        if (block < firstBypassedBlock)
+            prepared.processor.processBlock (view, midi);
+        else
+            prepared.processor.processBlockBypassed (view, midi);
+    }
+
+    EXPECT_EQ (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(), firstBypassedBlock * blockSize,
+                                         output.getNumSamples()),
+               0.0f);
+}
+
+TEST (PluginProcessorHost, MidiChangesNothing)
+{
+    PreparedProcessor withoutMidi, withMidi;
+    withoutMidi.setEveryStageOn();
+    withMidi.setEveryStageOn();
+
+    const auto input = makeNoise (2, 8 * blockSize, 0.5f, 5);
+    const auto expected = withoutMidi.process (input);
+    const auto output = withMidi.process (input,
+                                          [] (int, juce::MidiBuffer& midi)
+                                          {
+                                              midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+                                              midi.addEvent (juce::MidiMessage::noteOff (1, 60), 100);
+                                              midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 0), 200);
+                                          });
+
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (kelvane::test::maxDifference (output, expected, channel, 0, output.getNumSamples()), 0.0f);
+    EXPECT_FALSE (withMidi.processor.acceptsMidi());
+}
+
+TEST (PluginProcessorHost, AcceptsMonoAndStereoLayoutsOnly)
+{
+    using Set = juce::AudioChannelSet;
+    const struct
+    {
+        Set input, output;
+        bool accepted;
+    } cases[] = {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::stereo(), Set::create5point1(), false },
+    };
+
+    velmora::PluginProcessor processor;
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+        EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.accepted)
+            << c.input.getDescription() << " -> " << c.output.getDescription();
+    }
+}
+
+TEST (PluginProcessorHost, MonoProcessorDelaysItsOneChannel)
+{
+    const auto input = makeBandLimitedSignal (1, 16 * blockSize, 48000.0);
+
+    PreparedProcessor bandOff (48000.0, blockSize, 1);
+    setBandOn (bandOff, false);
+    const auto passedThrough = bandOff.process (input);
+    ASSERT_EQ (passedThrough.getNumChannels(), 1);
+    EXPECT_EQ (maxErrorFromDelayedInput (passedThrough, input, bandOff.oversamplingLatency(), 0,
+                                         passedThrough.getNumSamples()),
+               0.0f);
+
+    PreparedProcessor unity (48000.0, blockSize, 1);
+    setUnityChain (unity, 0.5f);
+    const auto processed = unity.process (input);
+    EXPECT_LE (maxErrorFromDelayedInput (processed, input, unity.oversamplingLatency(), settleBlocks * blockSize,
+                                         processed.getNumSamples()),
+               passbandRippleOfPeak * 0.8f);
+}
+
+TEST (PluginProcessorRealtime, SteadyStateBlocksAllocateNothing)
+{
+    for (const auto bandOn : { true, false })
+    {
+        PreparedProcessor prepared;
+        prepared.setEveryStageOn();
+        setBandOn (prepared, bandOn);
+        prepared.warmUp (4);
+
+        auto buffer = makeNoise (2, blockSize, 0.5f, 6);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 8; ++block)
+        {
+            const kelvane::test::ScopedAllocationCounter allocations;
+            prepared.processor.processBlock (buffer, midi);
+            EXPECT_EQ (allocations.getCount(), 0u) << (bandOn ? "band on" : "band off") << ", block " << block;
+        }
+    }
+}
