@@ -3,8 +3,8 @@
 namespace kit::presets
 {
 CurrentPresetState::CurrentPresetState (std::string valueName, RestoreOperation restoreOperation)
-    : StateValueBase (std::move (valueName)),
-      restore (std::move (restoreOperation))
+    : StateValueBase (std::move (valueName))
+    , restore (std::move (restoreOperation))
 {
 }
 

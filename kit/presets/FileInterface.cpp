@@ -5,8 +5,8 @@
 namespace kit::presets
 {
 FileInterface::FileInterface (PresetManager& presetManager, SettingsInterface* settingsInterface)
-    : manager (presetManager),
-      settings (settingsInterface)
+    : manager (presetManager)
+    , settings (settingsInterface)
 {
 }
 
@@ -29,7 +29,8 @@ juce::Result FileInterface::resaveCurrentPresetWithState (nlohmann::json presetS
     if (current == nullptr)
         return juce::Result::ok();
 
-    Preset resaved { current->getName(), current->getVendor(), std::move (presetState), current->getCategory(), current->getFile() };
+    Preset resaved { current->getName(), current->getVendor(), std::move (presetState), current->getCategory(),
+                     current->getFile() };
     const auto file = current->getFile();
     return manager.saveUserPreset (file, std::move (resaved));
 }
@@ -45,7 +46,8 @@ juce::Result FileInterface::deleteCurrentPreset()
 
 void FileInterface::loadPresetFromFile()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Load Preset", manager.getUserPresetPath(), "*" + manager.getPresetFileExtension());
+    fileChooser = std::make_unique<juce::FileChooser> ("Load Preset", manager.getUserPresetPath(),
+                                                       "*" + manager.getPresetFileExtension());
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [this] (const juce::FileChooser& chooser)
                               {

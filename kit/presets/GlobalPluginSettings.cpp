@@ -40,7 +40,8 @@ void GlobalPluginSettings::initialise (const juce::String& settingsFileRelativeP
             return;
 
         initialised = true;
-        settingsFile = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile (settingsFileRelativePath);
+        settingsFile = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                           .getChildFile (settingsFileRelativePath);
         lastFileText = settingsFile.loadFileAsString();
         fileSettings = parseSettings (lastFileText);
     }
@@ -85,7 +86,7 @@ bool GlobalPluginSettings::setProperty (const SettingID& settingID, const nlohma
     {
         const std::scoped_lock lock (settingsLock);
         const auto defaultValue = defaults.find (settingID);
-        if (defaultValue == defaults.end() || ! haveSameType (value, defaultValue->second))
+        if (defaultValue == defaults.end() || !haveSameType (value, defaultValue->second))
             return false;
 
         if (readValue (settingID) == value)
@@ -101,11 +102,12 @@ bool GlobalPluginSettings::setProperty (const SettingID& settingID, const nlohma
 
 bool GlobalPluginSettings::writeFile()
 {
-    if (! initialised)
+    if (!initialised)
         return false;
 
     const auto text = juce::String::fromUTF8 (JSONTextCodec::toText (fileSettings, indentSpaces).c_str());
-    if (! settingsFile.getParentDirectory().createDirectory() || ! settingsFile.replaceWithText (text, false, false, "\n"))
+    if (!settingsFile.getParentDirectory().createDirectory() ||
+        !settingsFile.replaceWithText (text, false, false, "\n"))
         return false;
 
     lastFileText = text;
@@ -127,7 +129,7 @@ void GlobalPluginSettings::checkSettingsFile()
     std::vector<SettingID> changedSettings;
     {
         const std::scoped_lock lock (settingsLock);
-        if (! initialised)
+        if (!initialised)
             return;
 
         const auto fileText = settingsFile.loadFileAsString();

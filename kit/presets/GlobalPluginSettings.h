@@ -44,7 +44,8 @@ public:
 
     /** Reads the file at this path relative to the application-data folder and starts watching
         it. Only the first call does anything. Message thread. */
-    void initialise (const juce::String& settingsFileRelativePath, int fileCheckIntervalSeconds = defaultFileCheckIntervalSeconds);
+    void initialise (const juce::String& settingsFileRelativePath,
+                     int fileCheckIntervalSeconds = defaultFileCheckIntervalSeconds);
 
     juce::File getSettingsFile() const;
 
@@ -72,11 +73,11 @@ private:
     void notify (const std::vector<SettingID>& changedSettings);
 
     mutable std::mutex settingsLock;
-    juce::File settingsFile;                         // guarded by settingsLock
-    std::map<SettingID, nlohmann::json> defaults;    // guarded by settingsLock
+    juce::File settingsFile;                                // guarded by settingsLock
+    std::map<SettingID, nlohmann::json> defaults;           // guarded by settingsLock
     nlohmann::json fileSettings = nlohmann::json::object(); // guarded by settingsLock
-    juce::String lastFileText;                       // guarded by settingsLock
-    bool initialised = false;                        // guarded by settingsLock
+    juce::String lastFileText;                              // guarded by settingsLock
+    bool initialised = false;                               // guarded by settingsLock
 
     juce::ListenerList<Listener, juce::Array<Listener*, juce::CriticalSection>> listeners;
 

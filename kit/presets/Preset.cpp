@@ -10,7 +10,7 @@ namespace
     std::optional<juce::String> readText (const nlohmann::json& object, const char* key)
     {
         const auto member = object.find (key);
-        if (member == object.end() || ! member->is_string())
+        if (member == object.end() || !member->is_string())
             return std::nullopt;
 
         const auto& utf8 = member->get_ref<const std::string&>();
@@ -20,12 +20,13 @@ namespace
     constexpr int indentSpaces = 4;
 } // namespace
 
-Preset::Preset (juce::String presetName, juce::String presetVendor, nlohmann::json presetState, juce::String presetCategory, juce::File presetFile)
-    : name (std::move (presetName)),
-      vendor (std::move (presetVendor)),
-      category (std::move (presetCategory)),
-      version (JucePlugin_VersionString),
-      state (std::move (presetState))
+Preset::Preset (juce::String presetName, juce::String presetVendor, nlohmann::json presetState,
+                juce::String presetCategory, juce::File presetFile)
+    : name (std::move (presetName))
+    , vendor (std::move (presetVendor))
+    , category (std::move (presetCategory))
+    , version (JucePlugin_VersionString)
+    , state (std::move (presetState))
 {
     setFile (presetFile);
 }
@@ -48,7 +49,7 @@ PresetReadResult Preset::fromJSON (const nlohmann::json& json, const juce::File&
         return { std::nullopt, invalidVersionError };
 
     const auto presetState = object.find ("preset_state");
-    if (presetState == object.end() || ! presetState->is_object())
+    if (presetState == object.end() || !presetState->is_object())
         return { std::nullopt, invalidStateError };
 
     Preset preset;
@@ -103,12 +104,12 @@ juce::MemoryBlock Preset::toFileBytes() const
 
 bool Preset::operator== (const Preset& other) const
 {
-    return name == other.name && vendor == other.vendor && category == other.category && version == other.version
-           && state == other.state;
+    return name == other.name && vendor == other.vendor && category == other.category && version == other.version &&
+           state == other.state;
 }
 
 bool Preset::operator!= (const Preset& other) const
 {
-    return ! operator== (other);
+    return !operator== (other);
 }
 } // namespace kit::presets

@@ -26,7 +26,8 @@ class Preset
 {
 public:
     /** A new preset of this effect at its own version; an empty file means none yet. */
-    Preset (juce::String name, juce::String vendor, nlohmann::json state, juce::String category = {}, juce::File file = {});
+    Preset (juce::String name, juce::String vendor, nlohmann::json state, juce::String category = {},
+            juce::File file = {});
 
     /** Reads a preset object; refusals carry one of the error texts below. */
     static PresetReadResult fromJSON (const nlohmann::json& json, const juce::File& sourceFile = {});

@@ -3,21 +3,17 @@
 namespace kit::presets
 {
 PresetDirtyState::PresetDirtyState (std::string valueName, std::function<bool()> isDirtyQuery)
-    : StateValueBase (std::move (valueName)),
-      isDirty (std::move (isDirtyQuery))
+    : StateValueBase (std::move (valueName))
+    , isDirty (std::move (isDirtyQuery))
 {
 }
 
-void PresetDirtyState::reset()
-{
-}
+void PresetDirtyState::reset() {}
 
 nlohmann::json PresetDirtyState::serialize() const
 {
     return isDirty();
 }
 
-void PresetDirtyState::deserialize (const nlohmann::json&)
-{
-}
+void PresetDirtyState::deserialize (const nlohmann::json&) {}
 } // namespace kit::presets

@@ -20,7 +20,7 @@ namespace
     {
         juce::String withoutControls;
         for (auto character : presetName)
-            if (! isControlCharacter (character))
+            if (!isControlCharacter (character))
                 withoutControls += character;
 
         // Also drops folder separators; a leading "." or "~" could name a hidden file, a parent
@@ -41,16 +41,15 @@ namespace
     }
 } // namespace
 
-PresetManager::PresetManager (ParamHolder& parameterHolder,
-                              NonParamState& nonParameters,
-                              ParameterListeners& parameterListeners,
-                              const juce::String& presetFileExtension,
+PresetManager::PresetManager (ParamHolder& parameterHolder, NonParamState& nonParameters,
+                              ParameterListeners& parameterListeners, const juce::String& presetFileExtension,
                               std::vector<const juce::RangedAudioParameter*> parametersLeavingPresetsClean)
-    : parameters (parameterHolder),
-      listeners (parameterListeners),
-      cleanParameters (std::move (parametersLeavingPresetsClean)),
-      extension (presetFileExtension),
-      currentPreset ("chowdsp_preset_manager_preset_state", [this] (const nlohmann::json& json) { restoreFromState (json); })
+    : parameters (parameterHolder)
+    , listeners (parameterListeners)
+    , cleanParameters (std::move (parametersLeavingPresetsClean))
+    , extension (presetFileExtension)
+    , currentPreset ("chowdsp_preset_manager_preset_state",
+                     [this] (const nlohmann::json& json) { restoreFromState (json); })
 {
     nonParameters.addStateValues ({ &currentPreset, &dirtyState });
 }
@@ -86,7 +85,7 @@ void PresetManager::loadDefaultPreset()
 void PresetManager::setUserPresetPath (const juce::File& folder)
 {
     userPresetsFolder = folder;
-    if (userPresetsFolder != juce::File() && ! userPresetsFolder.exists())
+    if (userPresetsFolder != juce::File() && !userPresetsFolder.exists())
         userPresetsFolder.createDirectory();
 
     loadUserPresets();
@@ -96,7 +95,7 @@ void PresetManager::loadUserPresets()
 {
     presetTree.removeIf ([] (const Preset& preset) { return preset.getFile() != juce::File(); });
 
-    if (! userPresetsFolder.isDirectory())
+    if (!userPresetsFolder.isDirectory())
         return;
 
     for (const auto& file : userPresetsFolder.findChildFiles (juce::File::findFiles, false, "*" + extension))
@@ -106,12 +105,12 @@ void PresetManager::loadUserPresets()
 
 bool PresetManager::isUserPresetFile (const juce::File& file) const
 {
-    if (file == juce::File() || ! file.hasFileExtension (extension) || ! userPresetsFolder.isDirectory())
+    if (file == juce::File() || !file.hasFileExtension (extension) || !userPresetsFolder.isDirectory())
         return false;
 
     const auto folderPath = canonicalPath (userPresetsFolder);
     const auto filePath = canonicalPath (file);
-    return ! folderPath.empty() && ! filePath.empty() && filePath.parent_path() == folderPath;
+    return !folderPath.empty() && !filePath.empty() && filePath.parent_path() == folderPath;
 }
 
 juce::File PresetManager::getUserPresetFile (const juce::String& presetName) const
@@ -127,7 +126,7 @@ void PresetManager::loadPreset (const Preset& preset)
 juce::Result PresetManager::loadPresetFromFile (const juce::File& file)
 {
     auto result = Preset::fromFile (file);
-    if (! result.preset.has_value())
+    if (!result.preset.has_value())
         return juce::Result::fail (result.error);
 
     loadPreset (*result.preset);
@@ -150,15 +149,15 @@ juce::Result PresetManager::saveUserPreset (const juce::File& file, Preset prese
     if (preset.getName().isEmpty() || preset.getVendor().isEmpty())
         return juce::Result::fail (Preset::missingNameOrVendorError);
 
-    if (userPresetsFolder != juce::File() && ! userPresetsFolder.exists())
+    if (userPresetsFolder != juce::File() && !userPresetsFolder.exists())
         userPresetsFolder.createDirectory();
 
-    if (! isUserPresetFile (file))
+    if (!isUserPresetFile (file))
         return juce::Result::fail (notAUserPresetFileError);
 
     preset.setFile (file);
     const auto bytes = preset.toFileBytes();
-    if (! file.replaceWithData (bytes.getData(), bytes.getSize()))
+    if (!file.replaceWithData (bytes.getData(), bytes.getSize()))
         return juce::Result::fail (writeFailedError);
 
     loadUserPresets();
@@ -169,10 +168,10 @@ juce::Result PresetManager::saveUserPreset (const juce::File& file, Preset prese
 juce::Result PresetManager::deleteUserPreset (const Preset& preset)
 {
     const auto file = preset.getFile();
-    if (! isUserPresetFile (file))
+    if (!isUserPresetFile (file))
         return juce::Result::fail (notAUserPresetFileError);
 
-    if (! file.deleteFile())
+    if (!file.deleteFile())
         return juce::Result::fail (deleteFailedError);
 
     loadUserPresets();
@@ -195,8 +194,8 @@ const Preset* PresetManager::getCurrentPreset() const noexcept
 bool PresetManager::isPresetDirty() const
 {
     const std::scoped_lock lock (loadedValuesLock);
-    return std::any_of (loadedValues.begin(), loadedValues.end(), [] (const auto& loaded)
-                        { return loaded.first->getValue() != loaded.second; });
+    return std::any_of (loadedValues.begin(), loadedValues.end(),
+                        [] (const auto& loaded) { return loaded.first->getValue() != loaded.second; });
 }
 
 ScopedConnection PresetManager::addPresetDirtyListener (std::function<void (bool isDirty)> listener)
@@ -209,13 +208,12 @@ ScopedConnection PresetManager::addPresetDirtyListener (std::function<void (bool
 
 void PresetManager::listenToParameters()
 {
-    parameters.doForAllParameters ([this] (juce::RangedAudioParameter& parameter, size_t)
-                                   {
-                                       parameterConnections.push_back (
-                                           listeners.addParameterListener (parameter,
-                                                                           ParameterListenerThread::MessageThread,
-                                                                           [this] { announceDirtyFlag(); }));
-                                   });
+    parameters.doForAllParameters (
+        [this] (juce::RangedAudioParameter& parameter, size_t)
+        {
+            parameterConnections.push_back (listeners.addParameterListener (
+                parameter, ParameterListenerThread::MessageThread, [this] { announceDirtyFlag(); }));
+        });
 }
 
 void PresetManager::announceDirtyFlag()
@@ -253,11 +251,12 @@ void PresetManager::clearCurrentPreset (PresetChangeOrigin origin)
 void PresetManager::rememberLoadedValues()
 {
     std::vector<std::pair<const juce::RangedAudioParameter*, float>> values;
-    parameters.doForAllParameters ([this, &values] (const juce::RangedAudioParameter& parameter, size_t)
-                                   {
-                                       if (std::find (cleanParameters.begin(), cleanParameters.end(), &parameter) == cleanParameters.end())
-                                           values.emplace_back (&parameter, parameter.getValue());
-                                   });
+    parameters.doForAllParameters (
+        [this, &values] (const juce::RangedAudioParameter& parameter, size_t)
+        {
+            if (std::find (cleanParameters.begin(), cleanParameters.end(), &parameter) == cleanParameters.end())
+                values.emplace_back (&parameter, parameter.getValue());
+        });
 
     const std::scoped_lock lock (loadedValuesLock);
     loadedValues = std::move (values);
@@ -276,8 +275,7 @@ void PresetManager::applyParameters (const nlohmann::json& presetState)
     NonParamState noValues;
     const juce::ScopedValueSetter<bool> applying (applyingPreset, true);
     JSONSerializer::fromJSON (nlohmann::json::array ({ JucePlugin_VersionString, nlohmann::json::array(), pairs }),
-                              parameters,
-                              noValues);
+                              parameters, noValues);
 }
 
 void PresetManager::restoreFromState (const nlohmann::json& json)
@@ -289,7 +287,7 @@ void PresetManager::restoreFromState (const nlohmann::json& json)
     }
 
     auto result = Preset::fromJSON (json);
-    if (! result.preset.has_value())
+    if (!result.preset.has_value())
         return;
 
     // A stored preset that the manager knows keeps its file, so it can be resaved.

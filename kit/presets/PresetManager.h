@@ -44,20 +44,14 @@ class PresetManager
 public:
     /** For a PluginStateImpl (anything with params, nonParams and getParameterListeners()). */
     template <typename PluginStateType>
-    PresetManager (PluginStateType& pluginState,
-                   const juce::String& presetFileExtension,
+    PresetManager (PluginStateType& pluginState, const juce::String& presetFileExtension,
                    std::vector<const juce::RangedAudioParameter*> parametersLeavingPresetsClean = {})
-        : PresetManager (pluginState.params,
-                         pluginState.nonParams,
-                         pluginState.getParameterListeners(),
-                         presetFileExtension,
-                         std::move (parametersLeavingPresetsClean))
+        : PresetManager (pluginState.params, pluginState.nonParams, pluginState.getParameterListeners(),
+                         presetFileExtension, std::move (parametersLeavingPresetsClean))
     {
     }
 
-    PresetManager (ParamHolder& parameters,
-                   NonParamState& nonParameters,
-                   ParameterListeners& parameterListeners,
+    PresetManager (ParamHolder& parameters, NonParamState& nonParameters, ParameterListeners& parameterListeners,
                    const juce::String& presetFileExtension,
                    std::vector<const juce::RangedAudioParameter*> parametersLeavingPresetsClean);
 

@@ -14,8 +14,9 @@ namespace
     PresetTree::Node& findOrAddGroup (PresetTree::Node& parent, const juce::String& groupName)
     {
         auto& groups = parent.groups;
-        auto position = std::find_if (groups.begin(), groups.end(), [&groupName] (const PresetTree::Node& group)
-                                      { return ! sortsBefore (group.groupName, groupName); });
+        auto position = std::find_if (groups.begin(), groups.end(),
+                                      [&groupName] (const PresetTree::Node& group)
+                                      { return !sortsBefore (group.groupName, groupName); });
 
         if (position != groups.end() && position->groupName == groupName)
             return *position;
@@ -40,7 +41,8 @@ namespace
             removeFromNode (group, shouldRemove);
 
         auto& groups = node.groups;
-        groups.erase (std::remove_if (groups.begin(), groups.end(), [] (const PresetTree::Node& group)
+        groups.erase (std::remove_if (groups.begin(), groups.end(),
+                                      [] (const PresetTree::Node& group)
                                       { return group.groups.empty() && group.presets.empty(); }),
                       groups.end());
     }
@@ -76,7 +78,8 @@ void PresetTree::insert (Preset preset)
         node = &findOrAddGroup (*node, groupName);
 
     auto& presets = node->presets;
-    const auto position = std::upper_bound (presets.begin(), presets.end(), preset, [] (const Preset& inserted, const Preset& existing)
+    const auto position = std::upper_bound (presets.begin(), presets.end(), preset,
+                                            [] (const Preset& inserted, const Preset& existing)
                                             { return sortsBefore (inserted.getName(), existing.getName()); });
     presets.insert (position, std::move (preset));
 }

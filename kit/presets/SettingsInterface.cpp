@@ -2,10 +2,11 @@
 
 namespace kit::presets
 {
-SettingsInterface::SettingsInterface (PresetManager& presetManager, GlobalPluginSettings& settings, const juce::File& defaultUserPresetsFolder)
-    : manager (presetManager),
-      globalSettings (settings),
-      defaultFolder (defaultUserPresetsFolder)
+SettingsInterface::SettingsInterface (PresetManager& presetManager, GlobalPluginSettings& settings,
+                                      const juce::File& defaultUserPresetsFolder)
+    : manager (presetManager)
+    , globalSettings (settings)
+    , defaultFolder (defaultUserPresetsFolder)
 {
     globalSettings.addProperties ({ { userPresetsFolderSettingID, defaultFolder.getFullPathName().toStdString() } });
     globalSettings.addListener (this);
@@ -25,7 +26,7 @@ void SettingsInterface::setUserPresetsPath (const juce::File& folder)
 juce::File SettingsInterface::getUserPresetsPath() const
 {
     const auto setting = globalSettings.getProperty (userPresetsFolderSettingID);
-    if (! setting.is_string())
+    if (!setting.is_string())
         return defaultFolder;
 
     const auto& utf8 = setting.get_ref<const std::string&>();

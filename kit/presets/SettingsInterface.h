@@ -20,7 +20,8 @@ public:
     static constexpr const char* userPresetsFolderSettingID = "chowdsp_presets_user_presets_dir";
 
     /** Registers the setting with this default and applies the folder it names to the manager. */
-    SettingsInterface (PresetManager& presetManager, GlobalPluginSettings& settings, const juce::File& defaultUserPresetsFolder);
+    SettingsInterface (PresetManager& presetManager, GlobalPluginSettings& settings,
+                       const juce::File& defaultUserPresetsFolder);
     ~SettingsInterface() override;
 
     /** Stores a new user preset folder in the global settings (which applies it everywhere). */

@@ -25,14 +25,16 @@ namespace
 } // namespace
 
 PresetFileInterface::PresetFileInterface (PluginProcessor& processorToUse)
-    : kit::presets::FileInterface (processorToUse.getPresetManager(), &getVelmoraPresetManager (processorToUse).settingsInterface.value()),
-      processor (processorToUse)
+    : kit::presets::FileInterface (processorToUse.getPresetManager(),
+                                   &getVelmoraPresetManager (processorToUse).settingsInterface.value())
+    , processor (processorToUse)
 {
-    presetChangedCallback = manager.currentPresetChanged.connect ([this] (kit::presets::PresetChangeOrigin origin)
-                                                                  {
-                                                                      if (origin == kit::presets::PresetChangeOrigin::presetLoad)
-                                                                          restoreHostedPlugin();
-                                                                  });
+    presetChangedCallback = manager.currentPresetChanged.connect (
+        [this] (kit::presets::PresetChangeOrigin origin)
+        {
+            if (origin == kit::presets::PresetChangeOrigin::presetLoad)
+                restoreHostedPlugin();
+        });
 }
 
 PresetFileInterface::~PresetFileInterface()
@@ -83,13 +85,14 @@ void PresetFileInterface::restoreHostedPlugin()
     juce::String stateText;
 
     const auto& presetState = current->getState();
-    if (const auto hostedPlugin = presetState.find (hostedPluginKey); hostedPlugin != presetState.end() && hostedPlugin->is_object())
+    if (const auto hostedPlugin = presetState.find (hostedPluginKey);
+        hostedPlugin != presetState.end() && hostedPlugin->is_object())
     {
         identifier = readString (*hostedPlugin, identifierKey);
 
         const auto encodedState = readString (*hostedPlugin, stateKey);
         stateText = juce::String::fromUTF8 (encodedState.data(), (int) encodedState.size());
-        if (! decodeHostedPluginState (stateText).has_value())
+        if (!decodeHostedPluginState (stateText).has_value())
             stateText = {};
     }
 

@@ -7,7 +7,8 @@
 namespace velmora
 {
 PresetManager::PresetManager (PluginProcessor& processor)
-    : kit::presets::PresetManager (processor.getState(), ".preset", { processor.getState().params.stateVersionNum.get() })
+    : kit::presets::PresetManager (processor.getState(), ".preset",
+                                   { processor.getState().params.stateVersionNum.get() })
 {
     pluginSettings->initialise (settingsFilePath);
     getPresetTree().setInsertionHelper (kit::presets::PresetTree::groupByVendor);
@@ -36,6 +37,8 @@ juce::File PresetManager::getDefaultUserPresetsFolder()
 
 std::optional<kit::presets::Preset> PresetManager::getFactoryDefaultPreset()
 {
-    return kit::presets::Preset::fromBytes (KelvaneResources::Default_preset, (size_t) KelvaneResources::Default_presetSize).preset;
+    return kit::presets::Preset::fromBytes (KelvaneResources::Default_preset,
+                                            (size_t) KelvaneResources::Default_presetSize)
+        .preset;
 }
 } // namespace velmora

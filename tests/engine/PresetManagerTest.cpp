@@ -1,7 +1,7 @@
+#include "source/engine/PresetManager.h"
 #include "kit/state/JSONTextCodec.h"
 #include "source/engine/PluginProcessor.h"
 #include "source/engine/PresetFileInterface.h"
-#include "source/engine/PresetManager.h"
 #include "support/TestEnvironment.h"
 
 #include <BinaryData.h>
@@ -16,7 +16,10 @@ struct HostedPluginCall
     std::string identifier;
     juce::String state;
 
-    bool operator== (const HostedPluginCall& other) const { return identifier == other.identifier && state == other.state; }
+    bool operator== (const HostedPluginCall& other) const
+    {
+        return identifier == other.identifier && state == other.state;
+    }
 };
 
 void PrintTo (const HostedPluginCall& call, std::ostream* stream)
@@ -26,7 +29,8 @@ void PrintTo (const HostedPluginCall& call, std::ostream* stream)
 
 juce::File settingsFile()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile (velmora::PresetManager::settingsFilePath);
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile (velmora::PresetManager::settingsFilePath);
 }
 
 juce::File userFolder()
@@ -56,8 +60,13 @@ nlohmann::json readJSON (const juce::File& file)
 /** A preset file's JSON with this state, in the effect's own form. */
 nlohmann::json presetJSON (const std::string& name, nlohmann::json state, const std::string& vendor = "User")
 {
-    return { { "category", "" }, { "name", name }, { "plugin", "Kelvane" }, { "preset_file", "" },
-             { "preset_state", std::move (state) }, { "vendor", vendor }, { "version", "0.0.55" } };
+    return { { "category", "" },
+             { "name", name },
+             { "plugin", "Kelvane" },
+             { "preset_file", "" },
+             { "preset_state", std::move (state) },
+             { "vendor", vendor },
+             { "version", "0.0.55" } };
 }
 
 void writeFile (const juce::File& file, const std::string& bytes)
@@ -102,11 +111,13 @@ protected:
     velmora::PresetFileInterface& openFileInterface()
     {
         files = std::make_unique<velmora::PresetFileInterface> (*processor);
-        files->onLoadHostedPlugin = [this] (const std::string& identifier, const juce::String& state)
-        { hostedCalls.push_back ({ identifier, state }); };
+        files->onLoadHostedPlugin = [this] (const std::string& identifier, const juce::String& state) {
+            hostedCalls.push_back ({ identifier, state });
+        };
         files->savePresetCallback = [this] (nlohmann::json&& state)
         {
-            const auto result = manager().saveUserPreset (manager().getUserPresetFile (nameToSave), Preset { nameToSave, "User", std::move (state) });
+            const auto result = manager().saveUserPreset (manager().getUserPresetFile (nameToSave),
+                                                          Preset { nameToSave, "User", std::move (state) });
             EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
         };
         return *files;
@@ -172,7 +183,8 @@ TEST_F (PresetManagerTest, TheEmbeddedDefaultPresetHoldsItsValuesInThePresetFile
     EXPECT_EQ (json["plugin"], "Kelvane");
     EXPECT_EQ (json["vendor"], "User");
     EXPECT_EQ (json["version"], "0.0.53");
-    EXPECT_TRUE (juce::String (json["preset_file"].get<std::string>()).matchesWildcard ("/home/*/Documents/Velmora/Kelvane/Presets/Default.preset", false));
+    EXPECT_TRUE (juce::String (json["preset_file"].get<std::string>())
+                     .matchesWildcard ("/home/*/Documents/Velmora/Kelvane/Presets/Default.preset", false));
 
     const auto expectedState = nlohmann::json::parse (R"({
         "auto_gain_onOff": false, "auto_gain_smoothing": 0, "auto_gain_type": 0, "crunch_saturator": 0.0,
@@ -226,7 +238,8 @@ TEST_F (PresetManagerTest, SaveAsWithoutAHostedPluginWritesThePresetFileAndLoads
     EXPECT_EQ (params().dryWet->get(), 0.25f);
     EXPECT_EQ (params().saturationType->getIndex(), 2);
     EXPECT_TRUE (params().harmonicOnOff->get());
-    EXPECT_EQ (params().eqParams.eqParams[0].freqParam->get(), json["preset_state"]["dsp_band_0eq_band_freq"].get<float>());
+    EXPECT_EQ (params().eqParams.eqParams[0].freqParam->get(),
+               json["preset_state"]["dsp_band_0eq_band_freq"].get<float>());
     EXPECT_FALSE (manager().isPresetDirty());
 }
 
@@ -276,6 +289,17 @@ TEST_F (PresetManagerTest, ResaveKeepsNameVendorCategoryAndFileAndWritesTheCurre
     EXPECT_EQ (resaved["preset_state"]["hosted_plugin"]["file_or_identifier"], "/plug-ins/Other.vst3");
     EXPECT_FALSE (manager().isPresetDirty());
     EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false).size(), 1);
+
+    // A project reopened on that user preset finds its file again, so it can still be resaved.
+    const auto saved = saveState();
+    files.reset();
+    processor = std::make_unique<velmora::PluginProcessor>();
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    ASSERT_EQ (manager().getCurrentPreset()->getName(), "Warm Pad");
+    EXPECT_EQ (manager().getCurrentPreset()->getFile(), file);
+    setPlain (*params().dryWet, 0.125f);
+    EXPECT_TRUE (openFileInterface().resaveCurrentPreset().wasOk());
+    EXPECT_EQ (readJSON (file)["preset_state"]["dry_wet"], 0.125);
 }
 
 TEST_F (PresetManagerTest, BadPresetFilesAreRefusedWithTheirReasonAndLeaveTheCurrentPreset)
@@ -323,11 +347,23 @@ TEST_F (PresetManagerTest, BadPresetFilesAreRefusedWithTheirReasonAndLeaveTheCur
         { "no plug-in", without ("plugin"), P::differentPluginError, {} },
         { "empty version", with ("version", ""), P::invalidVersionError, {} },
         { "missing version", without ("version"), P::invalidVersionError, {} },
-        { "preset_state not an object", with ("preset_state", nlohmann::json::array ({ "dry_wet", 0.25 })), P::invalidStateError, {} },
+        { "preset_state not an object",
+          with ("preset_state", nlohmann::json::array ({ "dry_wet", 0.25 })),
+          P::invalidStateError,
+          {} },
         { "hosted_plugin not an object", withHosted ("/plug-ins/X.vst3"), nullptr, {} },
-        { "filterState not a string", withHosted ({ { "file_or_identifier", "/x.vst3" }, { "filterState", 12 } }), nullptr, { "/x.vst3", {} } },
-        { "filterState with too large a count", withHosted ({ { "file_or_identifier", "/x.vst3" }, { "filterState", "999999999.abcd" } }), nullptr, { "/x.vst3", {} } },
-        { "filterState with a negative count", withHosted ({ { "file_or_identifier", "/x.vst3" }, { "filterState", "-4.abcd" } }), nullptr, { "/x.vst3", {} } },
+        { "filterState not a string",
+          withHosted ({ { "file_or_identifier", "/x.vst3" }, { "filterState", 12 } }),
+          nullptr,
+          { "/x.vst3", {} } },
+        { "filterState with too large a count",
+          withHosted ({ { "file_or_identifier", "/x.vst3" }, { "filterState", "999999999.abcd" } }),
+          nullptr,
+          { "/x.vst3", {} } },
+        { "filterState with a negative count",
+          withHosted ({ { "file_or_identifier", "/x.vst3" }, { "filterState", "-4.abcd" } }),
+          nullptr,
+          { "/x.vst3", {} } },
         { "file_or_identifier not a string", withHosted ({ { "file_or_identifier", true } }), nullptr, {} },
     };
 
@@ -375,7 +411,9 @@ TEST_F (PresetManagerTest, RestoreHostedPluginReadsWhatThePresetHolds)
         { "hosted_plugin not an object", { { "hosted_plugin", nlohmann::json::array ({ "/x.vst3" }) } }, {} },
         { "identifier only", { { "hosted_plugin", { { "file_or_identifier", "/x.vst3" } } } }, { "/x.vst3", {} } },
         { "state only", { { "hosted_plugin", { { "filterState", stateText.toStdString() } } } }, { "", stateText } },
-        { "both", { { "hosted_plugin", { { "file_or_identifier", "/x.vst3" }, { "filterState", stateText.toStdString() } } } }, { "/x.vst3", stateText } },
+        { "both",
+          { { "hosted_plugin", { { "file_or_identifier", "/x.vst3" }, { "filterState", stateText.toStdString() } } } },
+          { "/x.vst3", stateText } },
     };
 
     auto& fileInterface = openFileInterface();
@@ -407,7 +445,8 @@ TEST_F (PresetManagerTest, AStateRestoreKeepsTheHostedPluginThatTheStateNames)
     values().hostedPluginIdentifier.set ("/plug-ins/Named By State.vst3");
     values().hostedPluginState.set ("5.abcdefg");
     const auto saved = saveState();
-    ASSERT_NE (kit::JSONTextCodec::decodeToUTF8 (saved.getData(), saved.getSize()).find ("\"name\":\"Default\""), std::string::npos);
+    ASSERT_NE (kit::JSONTextCodec::decodeToUTF8 (saved.getData(), saved.getSize()).find ("\"name\":\"Default\""),
+               std::string::npos);
 
     // Another instance with its editor open restores that state: its stored preset ("Default",
     // no hosted plug-in) becomes current, but the state's own hosted plug-in stays.
@@ -428,7 +467,8 @@ TEST_F (PresetManagerTest, AStateRestoreKeepsTheHostedPluginThatTheStateNames)
 TEST_F (PresetManagerTest, LoadingAPresetWithTheEditorClosedLeavesTheHostedPlugin)
 {
     values().hostedPluginIdentifier.set ("/plug-ins/Running.vst3");
-    manager().loadPreset (Preset { "P", "V", { { "dry_wet", 0.125 }, { "hosted_plugin", { { "file_or_identifier", "/x.vst3" } } } } });
+    manager().loadPreset (
+        Preset { "P", "V", { { "dry_wet", 0.125 }, { "hosted_plugin", { { "file_or_identifier", "/x.vst3" } } } } });
     EXPECT_EQ (params().dryWet->get(), 0.125f);
     EXPECT_EQ (values().hostedPluginIdentifier.get(), "/plug-ins/Running.vst3");
 }
@@ -436,7 +476,8 @@ TEST_F (PresetManagerTest, LoadingAPresetWithTheEditorClosedLeavesTheHostedPlugi
 TEST_F (PresetManagerTest, DirtyFlagFollowsParameterChangesButNotTheStateVersion)
 {
     std::vector<bool> announced;
-    const auto connection = manager().addPresetDirtyListener ([&announced] (bool dirty) { announced.push_back (dirty); });
+    const auto connection =
+        manager().addPresetDirtyListener ([&announced] (bool dirty) { announced.push_back (dirty); });
 
     setPlain (*params().stateVersionNum, 42.0f);
     EXPECT_FALSE (manager().isPresetDirty());
@@ -455,7 +496,8 @@ TEST_F (PresetManagerTest, DirtyFlagFollowsParameterChangesButNotTheStateVersion
         ASSERT_EQ (manager().isPresetDirty(), dirty);
         const auto saved = saveState();
         const auto text = kit::JSONTextCodec::decodeToUTF8 (saved.getData(), saved.getSize());
-        EXPECT_NE (text.find (dirty ? "\"chowdsp_is_preset_dirty\",true" : "\"chowdsp_is_preset_dirty\",false"), std::string::npos);
+        EXPECT_NE (text.find (dirty ? "\"chowdsp_is_preset_dirty\",true" : "\"chowdsp_is_preset_dirty\",false"),
+                   std::string::npos);
 
         velmora::PluginProcessor restored;
         restored.setStateInformation (saved.getData(), (int) saved.getSize());
@@ -478,7 +520,10 @@ TEST_F (PresetManagerTest, TheUserPresetFolderIsMadeAgainWhenItHasGone)
 
     // Also when it goes while the effect runs and a preset is saved.
     userFolder().deleteRecursively();
-    EXPECT_TRUE (manager().saveUserPreset (manager().getUserPresetFile ("Again"), Preset { "Again", "User", manager().getPresetState() }).wasOk());
+    EXPECT_TRUE (manager()
+                     .saveUserPreset (manager().getUserPresetFile ("Again"),
+                                      Preset { "Again", "User", manager().getPresetState() })
+                     .wasOk());
     EXPECT_TRUE (userFolder().getChildFile ("Again.preset").existsAsFile());
 }
 
@@ -505,7 +550,9 @@ TEST_F (PresetManagerTest, AChangeOfTheSettingsFileOnDiskReachesEveryInstance)
     const auto chosen = scratchFolder().getChildFile ("From Disk");
     chosen.createDirectory();
 
-    writeFile (settingsFile(), nlohmann::json { { "chowdsp_presets_user_presets_dir", chosen.getFullPathName().toStdString() } }.dump());
+    writeFile (
+        settingsFile(),
+        nlohmann::json { { "chowdsp_presets_user_presets_dir", chosen.getFullPathName().toStdString() } }.dump());
     const auto bothMoved = [&]
     { return manager().getUserPresetPath() == chosen && second.getPresetManager().getUserPresetPath() == chosen; };
     EXPECT_TRUE (kelvane::test::runMessageLoopUntil (bothMoved, 8000));
@@ -525,7 +572,9 @@ TEST_F (PresetManagerTest, ASettingsFileHoldingTheWrongThingsIsLeftAsItIs)
     processor.reset();
     const auto notAFolder = scratchFolder().getChildFile ("NotAFolder");
     writeFile (notAFolder, "keep me");
-    writeFile (settingsFile(), nlohmann::json { { "chowdsp_presets_user_presets_dir", notAFolder.getFullPathName().toStdString() } }.dump());
+    writeFile (
+        settingsFile(),
+        nlohmann::json { { "chowdsp_presets_user_presets_dir", notAFolder.getFullPathName().toStdString() } }.dump());
 
     processor = std::make_unique<velmora::PluginProcessor>();
     EXPECT_EQ (notAFolder.loadFileAsString(), "keep me");
@@ -550,8 +599,10 @@ TEST_F (PresetManagerTest, ResaveAndDeleteNeverTouchFilesOutsideTheUserFolder)
     const auto outside = scratchFolder().getChildFile ("Outside.preset");
     writePreset (outside, stateNamingVictim);
     ASSERT_TRUE (manager().loadPresetFromFile (outside).wasOk());
-    EXPECT_EQ (fileInterface.resaveCurrentPreset().getErrorMessage(), kit::presets::PresetManager::notAUserPresetFileError);
-    EXPECT_EQ (fileInterface.deleteCurrentPreset().getErrorMessage(), kit::presets::PresetManager::notAUserPresetFileError);
+    EXPECT_EQ (fileInterface.resaveCurrentPreset().getErrorMessage(),
+               kit::presets::PresetManager::notAUserPresetFileError);
+    EXPECT_EQ (fileInterface.deleteCurrentPreset().getErrorMessage(),
+               kit::presets::PresetManager::notAUserPresetFileError);
     EXPECT_TRUE (outside.existsAsFile());
 
     // A preset restored from a state, naming the same file.
@@ -585,7 +636,8 @@ TEST_F (PresetManagerTest, ResaveAndDeleteNeverTouchFilesOutsideTheUserFolder)
 
 TEST_F (PresetManagerTest, PresetNamesBecomeFileNamesInsideTheUserFolder)
 {
-    for (const auto* name : { "../../evil", "a/b\\c", "..", "", "   ", "~root", ".hidden", "line\nbreak", "/etc/passwd" })
+    for (const auto* name :
+         { "../../evil", "a/b\\c", "..", "", "   ", "~root", ".hidden", "line\nbreak", "/etc/passwd" })
     {
         const auto file = manager().getUserPresetFile (name);
         EXPECT_EQ (file.getParentDirectory(), userFolder()) << name;
@@ -594,7 +646,10 @@ TEST_F (PresetManagerTest, PresetNamesBecomeFileNamesInsideTheUserFolder)
         EXPECT_FALSE (file.getFileName().startsWithChar ('.')) << name;
     }
 
-    ASSERT_TRUE (manager().saveUserPreset (manager().getUserPresetFile ("../../evil"), Preset { "../../evil", "User", manager().getPresetState() }).wasOk());
+    ASSERT_TRUE (manager()
+                     .saveUserPreset (manager().getUserPresetFile ("../../evil"),
+                                      Preset { "../../evil", "User", manager().getPresetState() })
+                     .wasOk());
     const auto saved = userFolder().findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (saved.size(), 1);
     EXPECT_EQ (Preset::fromFile (saved[0]).preset->getName(), "../../evil");

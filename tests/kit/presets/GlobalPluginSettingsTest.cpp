@@ -20,7 +20,10 @@ juce::File settingsFile()
 
 struct RecordingListener : GlobalPluginSettings::Listener
 {
-    void globalSettingChanged (const GlobalPluginSettings::SettingID& settingID) override { changes.push_back (settingID); }
+    void globalSettingChanged (const GlobalPluginSettings::SettingID& settingID) override
+    {
+        changes.push_back (settingID);
+    }
     std::vector<GlobalPluginSettings::SettingID> changes;
 };
 
@@ -56,11 +59,11 @@ TEST_F (GlobalPluginSettingsTest, WrongTypesMissingKeysAndBrokenFilesReadAsAbsen
         nlohmann::json expectedCount;
     };
 
-    for (const auto& c : { Case { R"({"presets_dir": 42, "count": "three", "other": true})", "/default/folder", 3 },
-                           Case { R"({"count": 7.5})", "/default/folder", 7.5 },
-                           Case { R"(["presets_dir", "/x"])", "/default/folder", 3 },
-                           Case { "not json at all", "/default/folder", 3 },
-                           Case { R"({"presets_dir": "/user/choice"})", "/user/choice", 3 } })
+    for (const auto& c :
+         { Case { R"({"presets_dir": 42, "count": "three", "other": true})", "/default/folder", 3 },
+           Case { R"({"count": 7.5})", "/default/folder", 7.5 },
+           Case { R"(["presets_dir", "/x"])", "/default/folder", 3 }, Case { "not json at all", "/default/folder", 3 },
+           Case { R"({"presets_dir": "/user/choice"})", "/user/choice", 3 } })
     {
         writeSettings (c.fileText);
 
@@ -121,7 +124,7 @@ TEST_F (GlobalPluginSettingsTest, TheFileIsWatchedWithoutBeingAsked)
     settings.addListener (&listener);
 
     writeSettings (R"({"presets_dir": "/from/another/process"})");
-    EXPECT_TRUE (kelvane::test::runMessageLoopUntil ([this] { return ! listener.changes.empty(); }, 3000));
+    EXPECT_TRUE (kelvane::test::runMessageLoopUntil ([this] { return !listener.changes.empty(); }, 3000));
     EXPECT_EQ (settings.getProperty (folderID), "/from/another/process");
 }
 
@@ -131,17 +134,18 @@ TEST_F (GlobalPluginSettingsTest, ThreadsMayReadAndWriteWhileListenersComeAndGo)
 
     std::vector<std::thread> threads;
     for (int thread = 0; thread < 4; ++thread)
-        threads.emplace_back ([this, thread]
-                              {
-                                  RecordingListener own;
-                                  for (int round = 0; round < 200; ++round)
-                                  {
-                                      settings.addListener (&own);
-                                      settings.setProperty (countID, thread * 1000 + round);
-                                      EXPECT_TRUE (settings.getProperty (countID).is_number());
-                                      settings.removeListener (&own);
-                                  }
-                              });
+        threads.emplace_back (
+            [this, thread]
+            {
+                RecordingListener own;
+                for (int round = 0; round < 200; ++round)
+                {
+                    settings.addListener (&own);
+                    settings.setProperty (countID, thread * 1000 + round);
+                    EXPECT_TRUE (settings.getProperty (countID).is_number());
+                    settings.removeListener (&own);
+                }
+            });
     for (auto& thread : threads)
         thread.join();
 

@@ -15,7 +15,11 @@ std::string decodedText (const juce::MemoryBlock& bytes)
 TEST (Preset, FileBytesAreIndentedSortedUTF16WithAByteOrderMarkAndReadBackEqual)
 {
     const auto name = juce::String::fromUTF8 ("Caf\xc3\xa9 \xf0\x9f\x8e\xb8"); // a character above U+FFFF too
-    const Preset preset { name, "Vendor", { { "b", 1 }, { "a", { { "z", true }, { "y", 0.5 } } } }, "Cat", juce::File ("/presets/x.preset") };
+    const Preset preset { name,
+                          "Vendor",
+                          { { "b", 1 }, { "a", { { "z", true }, { "y", 0.5 } } } },
+                          "Cat",
+                          juce::File ("/presets/x.preset") };
 
     const auto bytes = preset.toFileBytes();
     ASSERT_GE (bytes.getSize(), 2u);
@@ -26,7 +30,10 @@ TEST (Preset, FileBytesAreIndentedSortedUTF16WithAByteOrderMarkAndReadBackEqual)
     EXPECT_EQ (text, nlohmann::json::parse (text).dump (4));
     EXPECT_EQ (text.find ('\r'), std::string::npos);
     EXPECT_NE (text.find ("\n    \"category\": \"Cat\",\n    \"name\""), std::string::npos);
-    EXPECT_NE (text.find ("\n        \"a\": {\n            \"y\": 0.5,\n            \"z\": true\n        },\n        \"b\": 1\n"), std::string::npos);
+    EXPECT_NE (
+        text.find (
+            "\n        \"a\": {\n            \"y\": 0.5,\n            \"z\": true\n        },\n        \"b\": 1\n"),
+        std::string::npos);
     EXPECT_NE (text.find ("\"preset_file\": \"/presets/x.preset\""), std::string::npos);
     EXPECT_NE (text.find ("\"version\": \"" JucePlugin_VersionString "\""), std::string::npos);
 
@@ -39,8 +46,12 @@ TEST (Preset, FileBytesAreIndentedSortedUTF16WithAByteOrderMarkAndReadBackEqual)
 
 TEST (Preset, APresetWithoutAFileKeepsTheFileTextItWasReadWith)
 {
-    const nlohmann::json json { { "name", "N" }, { "vendor", "V" }, { "plugin", JucePlugin_Name }, { "version", "1.2.3-beta" },
-                                { "preset_file", "C:\\Presets\\N.preset" }, { "preset_state", nlohmann::json::object() } };
+    const nlohmann::json json { { "name", "N" },
+                                { "vendor", "V" },
+                                { "plugin", JucePlugin_Name },
+                                { "version", "1.2.3-beta" },
+                                { "preset_file", "C:\\Presets\\N.preset" },
+                                { "preset_state", nlohmann::json::object() } };
 
     const auto read = Preset::fromJSON (json);
     ASSERT_TRUE (read.preset.has_value());

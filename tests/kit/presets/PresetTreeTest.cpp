@@ -24,8 +24,9 @@ TEST (PresetTree, GroupsByVendorAndSortsGroupsAndPresetsNaturally)
 {
     PresetTree tree;
     tree.setInsertionHelper (PresetTree::groupByVendor);
-    for (const auto& preset : { makePreset ("Pad 10", "User"), makePreset ("Pad 9", "User"), makePreset ("lead", "Acme"),
-                                makePreset ("Bass", "acme two"), makePreset ("Arp", "Acme") })
+    for (const auto& preset :
+         { makePreset ("Pad 10", "User"), makePreset ("Pad 9", "User"), makePreset ("lead", "Acme"),
+           makePreset ("Bass", "acme two"), makePreset ("Arp", "Acme") })
         tree.insert (preset);
 
     ASSERT_EQ (tree.getRoot().groups.size(), 3u);
@@ -33,7 +34,8 @@ TEST (PresetTree, GroupsByVendorAndSortsGroupsAndPresetsNaturally)
     EXPECT_EQ (tree.getRoot().groups[1].groupName, "acme two");
     EXPECT_EQ (tree.getRoot().groups[2].groupName, "User");
     EXPECT_TRUE (tree.getRoot().presets.empty());
-    EXPECT_EQ (namesInOrder (tree), juce::StringArray ({ "Acme/Arp", "Acme/lead", "acme two/Bass", "User/Pad 9", "User/Pad 10" }));
+    EXPECT_EQ (namesInOrder (tree),
+               juce::StringArray ({ "Acme/Arp", "Acme/lead", "acme two/Bass", "User/Pad 9", "User/Pad 10" }));
 }
 
 TEST (PresetTree, RemovingPresetsDropsEmptyGroupsAndRegroupingKeepsEveryPreset)
