@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <sys/types.h>
+#include <vector>
+
+namespace kelvane::test
+{
+/** The Sifteron that the build placed inside the built VST3 bundle. */
+juce::File sifteronExecutable();
+
+/** Fixture bundles: a module that crashes when loaded, one that never returns, and text in
+    place of a shared object. */
+juce::File crashingBundle();
+juce::File hangingBundle();
+juce::File notAPluginBundle();
+
+/** The file the hanging fixture writes into the home folder when a scanner has loaded it. */
+juce::File hangingPluginMarker();
+
+/** Sifteron.log in the test's application-data folder. */
+juce::File scannerLogFile();
+
+/** Makes folder/<name>.vst3, a bundle whose module is a link to the built Kelvane.so, and
+    returns it: a copy of the effect's VST3 at a path of the caller's choice. */
+juce::File linkBuiltBundle (const juce::File& folder, const juce::String& name);
+
+/** The Sifteron processes whose parent is this process, including exited ones that nobody
+    reaped: any of them is a scanner left behind. */
+std::vector<pid_t> sifteronChildren();
+
+/** One message of the scanner's log, split by the log's pattern. */
+struct LogRecord
+{
+    std::string level;
+    std::string function;
+    int line = 0;
+    std::string message;
+};
+
+/** The log's messages in file order; a line that does not open a message continues the one
+    before it. Fails the test for text before the first message. */
+std::vector<LogRecord> readScannerLog();
+
+/** How many scanner processes started since the log was removed (their "Created" messages). */
+int countScannerStarts (const std::vector<LogRecord>& log);
+} // namespace kelvane::test

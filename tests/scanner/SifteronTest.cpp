@@ -1,0 +1,113 @@
+#include "scanner/ScannerTestSupport.h"
+#include "source/engine/ScannerProtocol.h"
+#include "source/engine/ScanningProcess.h"
+#include "support/BuiltPlugin.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sys/wait.h>
+
+namespace kelvane::test
+{
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    /** Waits for the child to end by itself and reaps it; its wait status, or -1 on time-out. */
+    int waitForExit (pid_t child, std::chrono::milliseconds timeout)
+    {
+        const auto end = Clock::now() + timeout;
+        do
+        {
+            int status = 0;
+            if (::waitpid (child, &status, WNOHANG) == child)
+                return status;
+            juce::Thread::sleep (10);
+        } while (Clock::now() < end);
+
+        return -1;
+    }
+} // namespace
+
+class SifteronTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scannerLogFile().deleteFile();
+        hangingPluginMarker().deleteFile();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
+    }
+};
+
+TEST_F (SifteronTest, StartedWithoutTheIdArgumentItLogsItsWayInAndOutAndExitsWithCodeZero)
+{
+    juce::ChildProcess sifteron;
+    ASSERT_TRUE (sifteron.start (juce::StringArray { sifteronExecutable().getFullPathName() }, 0));
+    ASSERT_TRUE (sifteron.waitForProcessToFinish (10000));
+    EXPECT_EQ (sifteron.getExitCode(), 0u);
+
+    const std::vector<LogRecord> expected {
+        { "info", "Sifteron::Sifteron", 0, "Created" },        { "info", "Sifteron::initialise", 0, "Enter {" },
+        { "debug", "Sifteron::initialise", 0, "Command line: " }, { "info", "Sifteron::initialise", 0, "Exit }" },
+        { "info", "Sifteron::shutdown", 0, "Enter {" },         { "info", "Sifteron::shutdown", 0, "Exit }" },
+        { "info", "Sifteron::~Sifteron", 0, "Exited" },
+    };
+    const auto log = readScannerLog();
+    ASSERT_EQ (log.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (log[i].level, expected[i].level);
+        EXPECT_EQ (log[i].function, expected[i].function);
+        EXPECT_GT (log[i].line, 0);
+        EXPECT_EQ (log[i].message, expected[i].message);
+    }
+}
+
+TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)
+{
+    // A folder where the log file should be: the file cannot be opened for appending.
+    ASSERT_TRUE (scannerLogFile().createDirectory());
+
+    juce::KnownPluginList list;
+    velmora::ScanningProcess scanning (list, sifteronExecutable());
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    EXPECT_TRUE (scanning.findPluginTypesFor (format, found, builtVst3Bundle().getFullPathName()));
+    EXPECT_EQ (found.size(), 1);
+
+    scanning.scanFinished();
+    EXPECT_TRUE (scannerLogFile().isDirectory());
+    EXPECT_TRUE (scannerLogFile().deleteRecursively());
+}
+
+// JUCE's own coordinator lets go of its child without ending it, as a coordinator that dies
+// would: the scanner must notice that its connection is gone although its message thread is
+// stuck in a plug-in. That takes JUCE's connection time-out (8 s) and the grace period.
+TEST_F (SifteronTest, AScannerWhoseConnectionIsLostExitsByItselfWhileAPluginHangsItsMessageThread)
+{
+    auto coordinator = std::make_unique<juce::ChildProcessCoordinator>();
+    ASSERT_TRUE (coordinator->launchWorkerProcess (sifteronExecutable(), velmora::ScannerProtocol::childProcessId, 0, 0));
+    ASSERT_TRUE (coordinator->sendMessageToWorker (
+        velmora::ScannerProtocol::encodeRequest ({ "VST3", hangingBundle().getFullPathName() })));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 10000));
+
+    const auto scanners = sifteronChildren();
+    ASSERT_EQ (scanners.size(), 1u);
+
+    coordinator.reset();
+    const auto status = waitForExit (scanners.front(), std::chrono::seconds (20));
+
+    ASSERT_NE (status, -1) << "the scanner is still running";
+    EXPECT_TRUE (WIFEXITED (status));
+    EXPECT_NE (juce::String (scannerLogFile().loadFileAsString()).indexOf ("did not quit"), -1);
+}
+} // namespace kelvane::test
