@@ -2,6 +2,7 @@
 
 #include "kit/state/MinimalProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ enum Type
     grit = 3
 };
 
-void setPlain (juce::RangedAudioParameter& parameter, float plainValue)
-{
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-}
-
 float gainOf (float decibels)
 {
     return std::pow (10.0f, decibels / 20.0f);
@@ -34,15 +30,15 @@ class TrimRig
 public:
     TrimRig()
     {
-        setPlain (*state.params.harmonicOnOff, 1.0f);
-        setPlain (*state.params.autoGainOnOff, 1.0f);
+        kelvane::test::setPlainValue (*state.params.harmonicOnOff, 1.0f);
+        kelvane::test::setPlainValue (*state.params.autoGainOnOff, 1.0f);
     }
 
     void select (int type, float driveDB)
     {
-        setPlain (*state.params.saturationType, (float) type);
+        kelvane::test::setPlainValue (*state.params.saturationType, (float) type);
         for (auto* drive : { state.params.warmthSaturator.get(), state.params.crunchSaturator.get(), state.params.gritSaturator.get() })
-            setPlain (*drive, driveDB);
+            kelvane::test::setPlainValue (*drive, driveDB);
     }
 
     void prepare (double sampleRate = upsampledRate) { trim.prepare ({ sampleRate, 8192, 2 }); }
@@ -130,12 +126,12 @@ TEST (HarmonicTrimTest, SwitchedOffPassesAndResumesFromTheLastGain)
 
     for (auto* gate : { rig.state.params.autoGainOnOff.get(), rig.state.params.harmonicOnOff.get() })
     {
-        setPlain (*gate, 0.0f);
-        setPlain (*rig.state.params.warmthSaturator, -6.0f); // not read while off
+        kelvane::test::setPlainValue (*gate, 0.0f);
+        kelvane::test::setPlainValue (*rig.state.params.warmthSaturator, -6.0f); // not read while off
         EXPECT_EQ (rig.process (16), std::vector<float> (16, 1.0f));
 
-        setPlain (*rig.state.params.warmthSaturator, 30.0f);
-        setPlain (*gate, 1.0f);
+        kelvane::test::setPlainValue (*rig.state.params.warmthSaturator, 30.0f);
+        kelvane::test::setPlainValue (*gate, 1.0f);
         EXPECT_EQ (rig.process (16), std::vector<float> (16, settled));
     }
 }
@@ -148,7 +144,7 @@ TEST (HarmonicTrimTest, NewDriveRampsOverTheTimeOfTheLatestRate)
     ASSERT_FLOAT_EQ (rig.settledGain(), 1.0f);
 
     rig.prepare (48000.0); // 2400 samples per ramp
-    setPlain (*rig.state.params.gritSaturator, 15.0f);
+    kelvane::test::setPlainValue (*rig.state.params.gritSaturator, 15.0f);
     const auto gains = rig.process (2410);
 
     const auto target = gainOf (-17.0f);
@@ -186,10 +182,10 @@ TEST (HarmonicTrimTest, AutoGainTypeAndSmoothingChangeNothing)
         rig->process (1000);
     }
 
-    setPlain (*changed.state.params.autoGainType, 1.0f);
-    setPlain (*changed.state.params.autoGainSmoothing, 2.0f);
+    kelvane::test::setPlainValue (*changed.state.params.autoGainType, 1.0f);
+    kelvane::test::setPlainValue (*changed.state.params.autoGainSmoothing, 2.0f);
     for (auto* rig : { &plain, &changed })
-        setPlain (*rig->state.params.warmthSaturator, 0.0f);
+        kelvane::test::setPlainValue (*rig->state.params.warmthSaturator, 0.0f);
 
     EXPECT_EQ (plain.process (6000), changed.process (6000));
 }

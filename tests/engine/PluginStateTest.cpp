@@ -2,6 +2,7 @@
 #include "source/engine/PluginState.h"
 #include "support/TestEnvironment.h"
 #include "tests/kit/state/MinimalProcessor.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -111,11 +112,6 @@ void expectSnapshot (const Snapshot& actual, const Snapshot& expected)
     EXPECT_EQ (actual.hostedIdentifier, expected.hostedIdentifier);
 }
 
-void setPlain (juce::RangedAudioParameter& parameter, float plainValue)
-{
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-}
-
 /** Moves every parameter and value away from its default, so loads that reset show. */
 void moveAwayFromDefaults (velmora::PluginState& state)
 {
@@ -129,7 +125,7 @@ void moveAwayFromDefaults (velmora::PluginState& state)
         { band.qParam, 2.0f }, { band.gainParam, 4.0f }, { band.typeParam, 2.0f }, { band.onOffParam, 0.0f },
     };
     for (const auto& [parameter, value] : changes)
-        setPlain (*parameter, value);
+        kelvane::test::setPlainValue (*parameter, value);
 
     state.nonParams.editorBounds.set ({ 900, 600 });
     state.nonParams.hostedPluginState.set ("4.AAAAAA");

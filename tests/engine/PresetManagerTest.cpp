@@ -3,6 +3,7 @@
 #include "source/engine/PluginProcessor.h"
 #include "source/engine/PresetFileInterface.h"
 #include "support/TestEnvironment.h"
+#include "support/ParameterValues.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -123,11 +124,6 @@ protected:
         return *files;
     }
 
-    static void setPlain (juce::RangedAudioParameter& parameter, float plainValue)
-    {
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-    }
-
     juce::MemoryBlock saveState()
     {
         juce::MemoryBlock bytes;
@@ -198,10 +194,10 @@ TEST_F (PresetManagerTest, TheEmbeddedDefaultPresetHoldsItsValuesInThePresetFile
 TEST_F (PresetManagerTest, SaveAsWithoutAHostedPluginWritesThePresetFileAndLoadsBack)
 {
     auto& fileInterface = openFileInterface();
-    setPlain (*params().dryWet, 0.25f);
-    setPlain (*params().saturationType, 2.0f);
+    kelvane::test::setPlainValue (*params().dryWet, 0.25f);
+    kelvane::test::setPlainValue (*params().saturationType, 2.0f);
     params().harmonicOnOff->setValueNotifyingHost (1.0f);
-    setPlain (*params().eqParams.eqParams[0].freqParam, 440.0f);
+    kelvane::test::setPlainValue (*params().eqParams.eqParams[0].freqParam, 440.0f);
 
     nameToSave = "Bright";
     fileInterface.savePreset();
@@ -273,7 +269,7 @@ TEST_F (PresetManagerTest, ResaveKeepsNameVendorCategoryAndFileAndWritesTheCurre
 
     auto& fileInterface = openFileInterface();
     ASSERT_TRUE (manager().loadPresetFromFile (file).wasOk());
-    setPlain (*params().dryWet, 0.75f);
+    kelvane::test::setPlainValue (*params().dryWet, 0.75f);
     values().hostedPluginIdentifier.set ("/plug-ins/Other.vst3");
     EXPECT_TRUE (manager().isPresetDirty());
 
@@ -297,7 +293,7 @@ TEST_F (PresetManagerTest, ResaveKeepsNameVendorCategoryAndFileAndWritesTheCurre
     processor->setStateInformation (saved.getData(), (int) saved.getSize());
     ASSERT_EQ (manager().getCurrentPreset()->getName(), "Warm Pad");
     EXPECT_EQ (manager().getCurrentPreset()->getFile(), file);
-    setPlain (*params().dryWet, 0.125f);
+    kelvane::test::setPlainValue (*params().dryWet, 0.125f);
     EXPECT_TRUE (openFileInterface().resaveCurrentPreset().wasOk());
     EXPECT_EQ (readJSON (file)["preset_state"]["dry_wet"], 0.125);
 }
@@ -479,10 +475,10 @@ TEST_F (PresetManagerTest, DirtyFlagFollowsParameterChangesButNotTheStateVersion
     const auto connection =
         manager().addPresetDirtyListener ([&announced] (bool dirty) { announced.push_back (dirty); });
 
-    setPlain (*params().stateVersionNum, 42.0f);
+    kelvane::test::setPlainValue (*params().stateVersionNum, 42.0f);
     EXPECT_FALSE (manager().isPresetDirty());
 
-    setPlain (*params().outputGain, 3.0f);
+    kelvane::test::setPlainValue (*params().outputGain, 3.0f);
     EXPECT_TRUE (manager().isPresetDirty());
 
     manager().loadDefaultPreset();
@@ -492,7 +488,7 @@ TEST_F (PresetManagerTest, DirtyFlagFollowsParameterChangesButNotTheStateVersion
     // Saved with the state and given back by a restore, in both directions.
     for (const auto dirty : { true, false })
     {
-        setPlain (*params().outputGain, dirty ? -6.0f : 0.0f);
+        kelvane::test::setPlainValue (*params().outputGain, dirty ? -6.0f : 0.0f);
         ASSERT_EQ (manager().isPresetDirty(), dirty);
         const auto saved = saveState();
         const auto text = kit::JSONTextCodec::decodeToUTF8 (saved.getData(), saved.getSize());

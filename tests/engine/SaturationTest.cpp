@@ -2,7 +2,7 @@
 
 #include "kit/state/MinimalProcessor.h"
 #include "support/AllocationCounter.h"
-
+#include "support/ParameterValues.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -18,25 +18,20 @@ enum Type
     grit = 3
 };
 
-void setPlain (juce::RangedAudioParameter& parameter, float plainValue)
-{
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-}
-
 class SaturationTest : public ::testing::Test
 {
 protected:
     void setDrives (float warmthDB, float crunchDB, float gritDB)
     {
-        setPlain (*state.params.warmthSaturator, warmthDB);
-        setPlain (*state.params.crunchSaturator, crunchDB);
-        setPlain (*state.params.gritSaturator, gritDB);
+        kelvane::test::setPlainValue (*state.params.warmthSaturator, warmthDB);
+        kelvane::test::setPlainValue (*state.params.crunchSaturator, crunchDB);
+        kelvane::test::setPlainValue (*state.params.gritSaturator, gritDB);
     }
 
     void select (int type, bool harmonicsOn = true)
     {
-        setPlain (*state.params.saturationType, (float) type);
-        setPlain (*state.params.harmonicOnOff, harmonicsOn ? 1.0f : 0.0f);
+        kelvane::test::setPlainValue (*state.params.saturationType, (float) type);
+        kelvane::test::setPlainValue (*state.params.harmonicOnOff, harmonicsOn ? 1.0f : 0.0f);
     }
 
     void prepare() { saturation.prepare ({ upsampledRate, 8192, 2 }); }
@@ -139,7 +134,7 @@ TEST_F (SaturationTest, OnlyTheSelectedCurvesDriveRamps)
     prepare();
 
     // Turning Warmth while Crunch is selected changes nothing: Crunch at 0 dB passes 0.5.
-    setPlain (*state.params.warmthSaturator, 30.0f);
+    kelvane::test::setPlainValue (*state.params.warmthSaturator, 30.0f);
     const auto crunchOutput = process (std::vector<float> (2 * rampSamples, 0.5f));
     EXPECT_EQ (crunchOutput.findMinMax (0, 0, 2 * rampSamples), juce::Range<float> (0.5f, 0.5f));
 
@@ -166,7 +161,7 @@ TEST_F (SaturationTest, RampsHoldWhileHarmonicsAreOffAndAfterReset)
 
     // While off nothing is read or advanced; switched on again, the drive ramps from 0 dB.
     select (warmth, false);
-    setPlain (*state.params.warmthSaturator, 30.0f);
+    kelvane::test::setPlainValue (*state.params.warmthSaturator, 30.0f);
     process (std::vector<float> (2 * rampSamples, 0.01f));
     saturation.reset();
 

@@ -6,11 +6,6 @@
 
 namespace kelvane::test
 {
-void setPlainValue (juce::RangedAudioParameter& parameter, float plainValue)
-{
-    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
-}
-
 juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, float amplitude, juce::int64 seed)
 {
     juce::Random random (seed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source/engine/PluginProcessor.h"
+#include "support/ParameterValues.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -8,8 +9,6 @@
 
 namespace kelvane::test
 {
-/** Sets a parameter to a value in its own units (dB, Hz, index...), as a host would. */
-void setPlainValue (juce::RangedAudioParameter& parameter, float plainValue);
 
 /** Uniform noise in -amplitude..amplitude, the same for the same seed. */
 juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, float amplitude, juce::int64 seed);
