@@ -69,6 +69,10 @@ void signalHandler (void* signalNumber)
     SPDLOG_CRITICAL ("Device description: {}", juce::SystemStats::getDeviceDescription().toStdString());
     SPDLOG_CRITICAL ("Device manufacturer: {}", juce::SystemStats::getDeviceManufacturer().toStdString());
     SPDLOG_CRITICAL ("CpuModel: {}", juce::SystemStats::getCpuModel().toStdString());
+
+    // The backtrace needs the dynamic loader, which the crashed code may hold: what is known so
+    // far reaches the file before that.
+    spdlog::default_logger_raw()->flush();
     SPDLOG_CRITICAL ("Stack Trace:\n{}", juce::SystemStats::getStackBacktrace().toStdString());
     SPDLOG_CRITICAL ("End =======================");
 

@@ -22,6 +22,16 @@ juce::File crashingBundle()
     return juce::File (KELVANE_CRASHING_BUNDLE);
 }
 
+juce::File crashingOnFourThreadsBundle()
+{
+    return juce::File (KELVANE_CRASHING_ON_FOUR_THREADS_BUNDLE);
+}
+
+juce::File crashingWhileLoaderLockedBundle()
+{
+    return juce::File (KELVANE_CRASHING_WHILE_LOADER_LOCKED_BUNDLE);
+}
+
 juce::File hangingBundle()
 {
     return juce::File (KELVANE_HANGING_BUNDLE);

@@ -10,9 +10,12 @@ namespace kelvane::test
 /** The Sifteron that the build placed inside the built VST3 bundle. */
 juce::File sifteronExecutable();
 
-/** Fixture bundles: a module that crashes when loaded, one that never returns, and text in
-    place of a shared object. */
+/** Fixture bundles: a module that crashes when loaded, one that crashes on four threads at
+    once, one that crashes while its other thread holds the dynamic loader's lock, one that never
+    returns, and text in place of a shared object. */
 juce::File crashingBundle();
+juce::File crashingOnFourThreadsBundle();
+juce::File crashingWhileLoaderLockedBundle();
 juce::File hangingBundle();
 juce::File notAPluginBundle();
 

@@ -89,6 +89,44 @@ TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)
     EXPECT_TRUE (scannerLogFile().deleteRecursively());
 }
 
+TEST_F (SifteronTest, ThreadsCrashingTogetherLeaveOneCompleteCrashReport)
+{
+    juce::KnownPluginList list;
+    velmora::ScanningProcess scanning (list, sifteronExecutable());
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    EXPECT_FALSE (scanning.findPluginTypesFor (format, found, crashingOnFourThreadsBundle().getFullPathName()));
+
+    const auto log = readScannerLog();
+    ASSERT_FALSE (log.empty());
+    EXPECT_EQ (std::count_if (log.begin(), log.end(), [] (const LogRecord& r) { return r.message == "Begin ====================="; }), 1);
+    EXPECT_EQ (log.back().message, "End =======================");
+}
+
+TEST_F (SifteronTest, ACrashReportThatCannotBeFinishedEndsTheScannerWithinTwoSeconds)
+{
+    juce::KnownPluginList list;
+    velmora::ScanningProcess scanning (list, sifteronExecutable());
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    const auto start = Clock::now();
+    EXPECT_FALSE (scanning.findPluginTypesFor (format, found, crashingWhileLoaderLockedBundle().getFullPathName()));
+    const auto duration = Clock::now() - start;
+    EXPECT_GE (duration, std::chrono::seconds (2));
+    EXPECT_LT (duration, std::chrono::seconds (4));
+
+    std::vector<std::string> reported;
+    for (const auto& record : readScannerLog())
+        if (record.function == "signalHandler")
+            reported.push_back (record.message.substr (0, record.message.find (':')));
+
+    const std::vector<std::string> upToTheBacktrace { "Begin =====================", "Signal 11 (SIGSEGV)", "OS name",
+                                                      "Device description", "Device manufacturer", "CpuModel" };
+    EXPECT_EQ (reported, upToTheBacktrace);
+}
+
 // JUCE's own coordinator lets go of its child without ending it, as a coordinator that dies
 // would: the scanner must notice that its connection is gone although its message thread is
 // stuck in a plug-in. That takes JUCE's connection time-out (8 s) and the grace period.
