@@ -201,11 +201,8 @@ bool ScanningProcess::SuperProcess::spawn (const juce::File& executable, const j
 
     // posix_spawn reports a file that is missing or cannot be executed at once, as an error.
     const SpawnSettings settings;
-    if (posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments, environ) == 0)
-        return true;
-
-    workerReaped = true;
-    return false;
+    workerReaped = posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments, environ) != 0;
+    return ! workerReaped;
 }
 
 bool ScanningProcess::SuperProcess::hasWorkerExited()

@@ -69,8 +69,9 @@ private:
     void killAndReap();
 
     ScanningProcess& owner;
-    pid_t workerPid = -1;                     // set by the constructor
-    bool workerReaped = false;                // the watchdog's while it runs, then the ending thread's
+    pid_t workerPid = 0;                      // set by the constructor
+    bool workerReaped = true;                 // no process until one is spawned; the watchdog's while
+                                              // it runs, then the ending thread's
     bool ended = false;                       // the ending thread's
     std::atomic<bool> started { false };      // the start message reached the scanner (constructor)
     std::atomic<bool> lost { false };         // the connection was lost (any reporting thread)
