@@ -98,7 +98,7 @@ std::vector<pid_t> sifteronChildren()
 std::vector<LogRecord> readScannerLog()
 {
     static const std::regex messageStart (
-        R"(^\[\d{4}-\d{2}-\d{2}_\d{2}:\d{2}:\d{2} \d{3}\] \[(\w+)\] \[thread \d+\] \[(.+):(\d+)\] (.*)$)");
+        R"(^\[\d{4}-\d{2}-\d{2}_\d{2}:\d{2}:\d{2} \d{3}\] \[(\w+)\] \[thread (\d+)\] \[(.+):(\d+)\] (.*)$)");
 
     std::vector<LogRecord> records;
     std::ifstream file (scannerLogFile().getFullPathName().toStdString());
@@ -107,7 +107,7 @@ std::vector<LogRecord> readScannerLog()
     {
         std::smatch match;
         if (std::regex_match (line, match, messageStart))
-            records.push_back ({ match[1], match[2], std::stoi (match[3]), match[4] });
+            records.push_back ({ match[1], match[2], match[3], std::stoi (match[4]), match[5] });
         else if (records.empty())
             ADD_FAILURE() << "log text outside any message: " << line;
         else

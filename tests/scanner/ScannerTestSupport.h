@@ -37,6 +37,7 @@ std::vector<pid_t> sifteronChildren();
 struct LogRecord
 {
     std::string level;
+    std::string thread;
     std::string function;
     int line = 0;
     std::string message;

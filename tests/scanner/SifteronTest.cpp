@@ -54,10 +54,13 @@ TEST_F (SifteronTest, StartedWithoutTheIdArgumentItLogsItsWayInAndOutAndExitsWit
     EXPECT_EQ (sifteron.getExitCode(), 0u);
 
     const std::vector<LogRecord> expected {
-        { "info", "Sifteron::Sifteron", 0, "Created" },        { "info", "Sifteron::initialise", 0, "Enter {" },
-        { "debug", "Sifteron::initialise", 0, "Command line: " }, { "info", "Sifteron::initialise", 0, "Exit }" },
-        { "info", "Sifteron::shutdown", 0, "Enter {" },         { "info", "Sifteron::shutdown", 0, "Exit }" },
-        { "info", "Sifteron::~Sifteron", 0, "Exited" },
+        { "info", {}, "Sifteron::Sifteron", 0, "Created" },
+        { "info", {}, "Sifteron::initialise", 0, "Enter {" },
+        { "debug", {}, "Sifteron::initialise", 0, "Command line: " },
+        { "info", {}, "Sifteron::initialise", 0, "Exit }" },
+        { "info", {}, "Sifteron::shutdown", 0, "Enter {" },
+        { "info", {}, "Sifteron::shutdown", 0, "Exit }" },
+        { "info", {}, "Sifteron::~Sifteron", 0, "Exited" },
     };
     const auto log = readScannerLog();
     ASSERT_EQ (log.size(), expected.size());
@@ -69,6 +72,79 @@ TEST_F (SifteronTest, StartedWithoutTheIdArgumentItLogsItsWayInAndOutAndExitsWit
         EXPECT_GT (log[i].line, 0);
         EXPECT_EQ (log[i].message, expected[i].message);
     }
+}
+
+TEST_F (SifteronTest, ARequestIsReceivedOnTheConnectionThreadAndProbedAndAnsweredOnTheMessageThread)
+{
+    juce::KnownPluginList list;
+    velmora::ScanningProcess scanning (list, sifteronExecutable());
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    const auto file = builtVst3Bundle().getFullPathName().toStdString();
+
+    ASSERT_TRUE (scanning.findPluginTypesFor (format, found, file));
+    scanning.scanFinished();
+
+    // The program's message thread is the one that created the application.
+    const auto log = readScannerLog();
+    ASSERT_FALSE (log.empty());
+    const auto messageThread = log.front().thread;
+
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const std::string recordStart (59, '*');
+    Lines onConnectionThread, onMessageThread;
+    const LogRecord* record = nullptr;
+    for (const auto& r : log)
+    {
+        const std::string className = "SifteronSubprocess::";
+        if (r.function.rfind (className, 0) != 0)
+            continue;
+
+        auto message = r.message;
+        if (message.rfind (recordStart, 0) == 0)
+        {
+            record = &r;
+            message = recordStart;
+        }
+        (r.thread == messageThread ? onMessageThread : onConnectionThread)
+            .emplace_back (r.function.substr (className.size()), message);
+    }
+
+    const auto request = "MemoryBlock size: " + std::to_string (4 + 1 + file.size() + 1);
+    EXPECT_EQ (onConnectionThread, (Lines { { "handleMessageFromCoordinator", "Enter {" },
+                                            { "handleMessageFromCoordinator", request },
+                                            { "doScan", "Enter {" },
+                                            { "doScan", "Scanning VST3 - " + file },
+                                            { "doScan", "This is not the message thread, and not requires unblocked "
+                                                        "message thread during creation" },
+                                            { "handleMessageFromCoordinator", "Exit }" } }));
+    EXPECT_EQ (onMessageThread, (Lines { { "handleAsyncUpdate", "Enter {" },
+                                         { "doScan", "Enter {" },
+                                         { "doScan", "Scanning VST3 - " + file },
+                                         { "sendPluginDescriptions", "Enter {" },
+                                         { "sendPluginDescriptions", "Number of found plugins: 1" },
+                                         { "sendPluginDescriptions", recordStart },
+                                         { "sendPluginDescriptions", "Exit }" },
+                                         { "doScan", "Exit }" },
+                                         { "handleAsyncUpdate", "Exit }" },
+                                         { "handleConnectionLost", "Enter {" },
+                                         { "handleConnectionLost", "Exit }" } }));
+
+    ASSERT_NE (record, nullptr);
+    juce::StringArray fields;
+    fields.addTokens (juce::String (record->message).fromFirstOccurrenceOf ("\n", false, false), "\n", {});
+    juce::StringArray labels;
+    for (const auto& field : fields)
+        labels.add (field.upToFirstOccurrenceOf (": ", false, false));
+
+    EXPECT_EQ (labels, juce::StringArray ({ "\tname", "\tdescriptiveName", "\tpluginFormatName", "\tcategory",
+                                            "\tmanufacturerName", "\tversion", "\tfileOrIdentifier",
+                                            "\tlastFileModTime", "\tlastInfoUpdateTime", "\tdeprecatedUid",
+                                            "\tuniqueId", "\tisInstrument", "\tnumInputChannels",
+                                            "\tnumOutputChannels", "\thasSharedContainer" }));
+    EXPECT_EQ (fields[0], "\tname: Kelvane");
+    EXPECT_EQ (fields[6].toStdString(), "\tfileOrIdentifier: " + file);
+    EXPECT_EQ (fields[10], "\tuniqueId: " + juce::String (found[0]->uniqueId));
 }
 
 TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)
