@@ -3,10 +3,10 @@
 
 namespace
 {
-    juce::JUCEApplicationBase* createSifteron()
-    {
-        return new Sifteron();
-    }
+juce::JUCEApplicationBase* createSifteron()
+{
+    return new Sifteron();
+}
 } // namespace
 
 // JUCE's START_JUCE_APPLICATION refuses the plug-in's shared configuration, which this program

@@ -11,17 +11,17 @@
 
 namespace
 {
-    std::shared_ptr<spdlog::logger> createFileLogger (const std::string& path, const std::string& loggerName)
+std::shared_ptr<spdlog::logger> createFileLogger (const std::string& path, const std::string& loggerName)
+{
+    try
     {
-        try
-        {
-            return spdlog::basic_logger_mt<spdlog::async_factory> (loggerName, path, false);
-        }
-        catch (const spdlog::spdlog_ex&)
-        {
-            return spdlog::create_async<spdlog::sinks::null_sink_mt> (loggerName);
-        }
+        return spdlog::basic_logger_mt<spdlog::async_factory> (loggerName, path, false);
     }
+    catch (const spdlog::spdlog_ex&)
+    {
+        return spdlog::create_async<spdlog::sinks::null_sink_mt> (loggerName);
+    }
+}
 } // namespace
 
 Sifteron::Sifteron()
@@ -78,14 +78,15 @@ void Sifteron::shutdown()
 void Sifteron::setupLogger (const std::string& path, const std::string& loggerName)
 {
     static std::once_flag setUp;
-    std::call_once (setUp, [&]
-    {
-        spdlog::init_thread_pool (8192, 1);
-        auto logger = createFileLogger (path, loggerName);
-        logger->set_pattern ("[%Y-%m-%d_%H:%M:%S %e] [%^%l%$] [thread %t] [%!:%#] %v",
-                             spdlog::pattern_time_type::local);
-        spdlog::set_default_logger (logger);
-        spdlog::set_level (spdlog::level::debug);
-        spdlog::flush_every (std::chrono::seconds (3));
-    });
+    std::call_once (setUp,
+                    [&]
+                    {
+                        spdlog::init_thread_pool (8192, 1);
+                        auto logger = createFileLogger (path, loggerName);
+                        logger->set_pattern ("[%Y-%m-%d_%H:%M:%S %e] [%^%l%$] [thread %t] [%!:%#] %v",
+                                             spdlog::pattern_time_type::local);
+                        spdlog::set_default_logger (logger);
+                        spdlog::set_level (spdlog::level::debug);
+                        spdlog::flush_every (std::chrono::seconds (3));
+                    });
 }

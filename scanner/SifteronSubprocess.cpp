@@ -5,52 +5,52 @@
 
 namespace
 {
-    constexpr int exitGracePeriodMs = 2000;
+constexpr int exitGracePeriodMs = 2000;
 
-    std::string timeText (juce::Time time)
+std::string timeText (juce::Time time)
+{
+    return time.toString (true, true, true, true).toStdString();
+}
+
+std::string describe (const juce::PluginDescription& description)
+{
+    std::string record (59, '*');
+    const auto addField = [&record] (const char* label, const std::string& value)
     {
-        return time.toString (true, true, true, true).toStdString();
-    }
+        record += "\n\t";
+        record += label;
+        record += ": ";
+        record += value;
+    };
 
-    std::string describe (const juce::PluginDescription& description)
-    {
-        std::string record (59, '*');
-        const auto addField = [&record] (const char* label, const std::string& value)
-        {
-            record += "\n\t";
-            record += label;
-            record += ": ";
-            record += value;
-        };
+    addField ("name", description.name.toStdString());
+    addField ("descriptiveName", description.descriptiveName.toStdString());
+    addField ("pluginFormatName", description.pluginFormatName.toStdString());
+    addField ("category", description.category.toStdString());
+    addField ("manufacturerName", description.manufacturerName.toStdString());
+    addField ("version", description.version.toStdString());
+    addField ("fileOrIdentifier", description.fileOrIdentifier.toStdString());
+    addField ("lastFileModTime", timeText (description.lastFileModTime));
+    addField ("lastInfoUpdateTime", timeText (description.lastInfoUpdateTime));
+    addField ("deprecatedUid", std::to_string (description.deprecatedUid));
+    addField ("uniqueId", std::to_string (description.uniqueId));
+    addField ("isInstrument", description.isInstrument ? "1" : "0");
+    addField ("numInputChannels", std::to_string (description.numInputChannels));
+    addField ("numOutputChannels", std::to_string (description.numOutputChannels));
+    addField ("hasSharedContainer", description.hasSharedContainer ? "1" : "0");
+    return record;
+}
 
-        addField ("name", description.name.toStdString());
-        addField ("descriptiveName", description.descriptiveName.toStdString());
-        addField ("pluginFormatName", description.pluginFormatName.toStdString());
-        addField ("category", description.category.toStdString());
-        addField ("manufacturerName", description.manufacturerName.toStdString());
-        addField ("version", description.version.toStdString());
-        addField ("fileOrIdentifier", description.fileOrIdentifier.toStdString());
-        addField ("lastFileModTime", timeText (description.lastFileModTime));
-        addField ("lastInfoUpdateTime", timeText (description.lastInfoUpdateTime));
-        addField ("deprecatedUid", std::to_string (description.deprecatedUid));
-        addField ("uniqueId", std::to_string (description.uniqueId));
-        addField ("isInstrument", description.isInstrument ? "1" : "0");
-        addField ("numInputChannels", std::to_string (description.numInputChannels));
-        addField ("numOutputChannels", std::to_string (description.numOutputChannels));
-        addField ("hasSharedContainer", description.hasSharedContainer ? "1" : "0");
-        return record;
-    }
-
-    /** The formats Sifteron probes with; they live for one probe. */
-    juce::OwnedArray<juce::AudioPluginFormat> createFormats()
-    {
-        juce::OwnedArray<juce::AudioPluginFormat> formats;
-       #if JUCE_PLUGINHOST_VST
-        formats.add (new juce::VSTPluginFormat());
-       #endif
-        formats.add (new juce::VST3PluginFormat());
-        return formats;
-    }
+/** The formats Sifteron probes with; they live for one probe. */
+juce::OwnedArray<juce::AudioPluginFormat> createFormats()
+{
+    juce::OwnedArray<juce::AudioPluginFormat> formats;
+#if JUCE_PLUGINHOST_VST
+    formats.add (new juce::VSTPluginFormat());
+#endif
+    formats.add (new juce::VST3PluginFormat());
+    return formats;
+}
 } // namespace
 
 /** JUCE's worker end of the pipe; hands everything to its SifteronSubprocess. */
@@ -67,10 +67,7 @@ public:
         owner.handleMessageFromCoordinator (message);
     }
 
-    void handleConnectionLost() override
-    {
-        owner.handleConnectionLost();
-    }
+    void handleConnectionLost() override { owner.handleConnectionLost(); }
 
 private:
     SifteronSubprocess& owner;
@@ -102,7 +99,7 @@ void SifteronSubprocess::handleMessageFromCoordinator (const juce::MemoryBlock& 
     if (message.isEmpty())
         return;
 
-    if (! doScan (message))
+    if (!doScan (message))
     {
         {
             const std::scoped_lock lock (mutex);
@@ -161,16 +158,17 @@ bool SifteronSubprocess::doScan (const juce::MemoryBlock& request)
     const auto file = scanRequest.fileOrIdentifier.toStdString();
     SPDLOG_INFO ("Scanning {} - {}", formatName, file);
 
-    auto* const* format = std::find_if (formats.begin(), formats.end(),
-                                        [&] (auto* candidate) { return candidate->getName() == scanRequest.formatName; });
+    auto* const* format =
+        std::find_if (formats.begin(), formats.end(),
+                      [&] (auto* candidate) { return candidate->getName() == scanRequest.formatName; });
     if (format == formats.end())
     {
         SPDLOG_ERROR ("Sifteron doesn't support {} - {}", formatName, file);
         return false;
     }
 
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread()
-        || (*format)->requiresUnblockedMessageThreadDuringCreation (description))
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread() ||
+        (*format)->requiresUnblockedMessageThreadDuringCreation (description))
     {
         juce::OwnedArray<juce::PluginDescription> found;
         (*format)->findAllTypesForFile (found, scanRequest.fileOrIdentifier);

@@ -42,9 +42,9 @@ private:
     void sendPluginDescriptions (const juce::OwnedArray<juce::PluginDescription>& found);
     bool takeOldestPendingBlock (juce::MemoryBlock& request);
 
-    std::mutex mutex;                           // guards pendingBlocks only; never held while probing
-    std::deque<juce::MemoryBlock> pendingBlocks; // requests waiting for the message thread, oldest first
-    ExitWatchdog exitWatchdog;                   // armed by the loss of the connection
+    std::mutex mutex;                             // guards pendingBlocks only; never held while probing
+    std::deque<juce::MemoryBlock> pendingBlocks;  // requests waiting for the message thread, oldest first
+    ExitWatchdog exitWatchdog;                    // armed by the loss of the connection
     std::unique_ptr<WorkerConnection> connection; // last member: destroyed first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SifteronSubprocess)

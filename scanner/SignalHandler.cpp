@@ -13,47 +13,49 @@
 
 namespace
 {
-    constexpr unsigned int secondsToWriteTheReport = 2;
+constexpr unsigned int secondsToWriteTheReport = 2;
 
-    std::atomic<pid_t> reportingThread { 0 };
+std::atomic<pid_t> reportingThread { 0 };
 
-    /** Returns to the first thread that gets here. A re-entry from the reporting thread itself
-        means that the report crashed: the process ends at once. Any other thread waits for the
-        report to end the process. */
-    void claimTheReport()
+/** Returns to the first thread that gets here. A re-entry from the reporting thread itself
+    means that the report crashed: the process ends at once. Any other thread waits for the
+    report to end the process. */
+void claimTheReport()
+{
+    const auto self = ::gettid();
+    auto expected = pid_t { 0 };
+    if (reportingThread.compare_exchange_strong (expected, self))
+        return;
+
+    if (expected == self)
+        std::_Exit (EXIT_FAILURE);
+
+    for (;;)
+        ::pause();
+}
+
+/** The default action of SIGALRM ends the process, whatever the report is waiting for. */
+void endTheProcessIfTheReportHangs()
+{
+    struct sigaction defaultAction
     {
-        const auto self = ::gettid();
-        auto expected = pid_t { 0 };
-        if (reportingThread.compare_exchange_strong (expected, self))
-            return;
+    };
+    defaultAction.sa_handler = SIG_DFL;
+    ::sigaction (SIGALRM, &defaultAction, nullptr);
 
-        if (expected == self)
-            std::_Exit (EXIT_FAILURE);
+    sigset_t alarmSignal;
+    sigemptyset (&alarmSignal);
+    sigaddset (&alarmSignal, SIGALRM);
+    ::pthread_sigmask (SIG_UNBLOCK, &alarmSignal, nullptr);
 
-        for (;;)
-            ::pause();
-    }
+    ::alarm (secondsToWriteTheReport);
+}
 
-    /** The default action of SIGALRM ends the process, whatever the report is waiting for. */
-    void endTheProcessIfTheReportHangs()
-    {
-        struct sigaction defaultAction {};
-        defaultAction.sa_handler = SIG_DFL;
-        ::sigaction (SIGALRM, &defaultAction, nullptr);
-
-        sigset_t alarmSignal;
-        sigemptyset (&alarmSignal);
-        sigaddset (&alarmSignal, SIGALRM);
-        ::pthread_sigmask (SIG_UNBLOCK, &alarmSignal, nullptr);
-
-        ::alarm (secondsToWriteTheReport);
-    }
-
-    std::string describeSignal (int signal)
-    {
-        const auto* abbreviation = ::sigabbrev_np (signal);
-        return "Signal " + std::to_string (signal) + " (SIG" + (abbreviation != nullptr ? abbreviation : "?") + ")";
-    }
+std::string describeSignal (int signal)
+{
+    const auto* abbreviation = ::sigabbrev_np (signal);
+    return "Signal " + std::to_string (signal) + " (SIG" + (abbreviation != nullptr ? abbreviation : "?") + ")";
+}
 } // namespace
 
 void signalHandler (void* signalNumber)

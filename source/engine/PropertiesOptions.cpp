@@ -8,15 +8,15 @@ namespace
 
     juce::String folderForPlatform()
     {
-       #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
         // JUCE puts a relative folder directly under the home folder on Linux; an absolute one
         // keeps these files in the application-data folder, beside the effect's other settings.
         return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
             .getChildFile (vendorAndProductFolder)
             .getFullPathName();
-       #else
+#else
         return vendorAndProductFolder;
-       #endif
+#endif
     }
 } // namespace
 

@@ -4,8 +4,7 @@ namespace velmora
 {
 juce::File ScannerProtocol::defaultScannerExecutable()
 {
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-        .getSiblingFile (executableName);
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (executableName);
 }
 
 juce::MemoryBlock ScannerProtocol::encodeRequest (const ScanRequest& request)

@@ -35,23 +35,26 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
     std::unique_lock<std::timed_mutex> exchange (exchangeLock, std::defer_lock);
     switch (lockExchange (exchange, deadline))
     {
-        case WaitResult::cancelled: return true;
-        case WaitResult::timedOut: return false;
-        case WaitResult::ready:
-        case WaitResult::connectionLost: break;
+    case WaitResult::cancelled:
+        return true;
+    case WaitResult::timedOut:
+        return false;
+    case WaitResult::ready:
+    case WaitResult::connectionLost:
+        break;
     }
 
     // A scanner that died between two files is replaced before the next file is sent to it.
-    if (superProcess != nullptr && ! superProcess->isConnected())
+    if (superProcess != nullptr && !superProcess->isConnected())
         endScanner (true);
 
     // A scanner that cannot be started is no fault of the plug-in: nothing found, no blacklisting.
-    if (superProcess == nullptr && ! launchScanner())
+    if (superProcess == nullptr && !launchScanner())
         return true;
 
     prepareForReply();
 
-    if (! superProcess->sendMessageToWorker (ScannerProtocol::encodeRequest ({ format.getName(), fileOrIdentifier })))
+    if (!superProcess->sendMessageToWorker (ScannerProtocol::encodeRequest ({ format.getName(), fileOrIdentifier })))
     {
         endScanner (true);
         return false;
@@ -59,16 +62,17 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
 
     switch (waitForReply (deadline))
     {
-        case WaitResult::cancelled:
-            endScanner (true);
-            return true;
+    case WaitResult::cancelled:
+        endScanner (true);
+        return true;
 
-        case WaitResult::timedOut:
-        case WaitResult::connectionLost:
-            endScanner (true);
-            return false;
+    case WaitResult::timedOut:
+    case WaitResult::connectionLost:
+        endScanner (true);
+        return false;
 
-        case WaitResult::ready: break;
+    case WaitResult::ready:
+        break;
     }
 
     const std::scoped_lock lock (mutex);

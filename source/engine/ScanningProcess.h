@@ -45,8 +45,7 @@ public:
         connection, the request could not be sent, or a message-thread probe ran out of time), so
         that JUCE blacklists it. A cancelled scan, and a scanner that cannot be started at all,
         return true with nothing found: neither is the plug-in's fault. */
-    bool findPluginTypesFor (juce::AudioPluginFormat& format,
-                             juce::OwnedArray<juce::PluginDescription>& result,
+    bool findPluginTypesFor (juce::AudioPluginFormat& format, juce::OwnedArray<juce::PluginDescription>& result,
                              const juce::String& fileOrIdentifier) override;
 
     /** Ends the scanner process and removes every entry of the effect itself (its exact plug-in

@@ -80,7 +80,7 @@ ScanningProcess::SuperProcess::SuperProcess (ScanningProcess& ownerToReportTo, c
     const auto pipeName = "p" + juce::String::toHexString (juce::Random().nextInt64());
 
     // The pipe exists before the scanner starts, so it never has to wait for it.
-    if (! createPipe (pipeName, connectionTimeoutMs, true) || ! spawn (executable, pipeName))
+    if (!createPipe (pipeName, connectionTimeoutMs, true) || !spawn (executable, pipeName))
         return;
 
     startThread();
@@ -102,7 +102,7 @@ ScanningProcess::SuperProcess::~SuperProcess()
 
 bool ScanningProcess::SuperProcess::isConnected() const noexcept
 {
-    return started && ! lost;
+    return started && !lost;
 }
 
 bool ScanningProcess::SuperProcess::sendMessageToWorker (const juce::MemoryBlock& message)
@@ -121,9 +121,7 @@ void ScanningProcess::SuperProcess::killWorker()
     endWorker (false);
 }
 
-void ScanningProcess::SuperProcess::connectionMade()
-{
-}
+void ScanningProcess::SuperProcess::connectionMade() {}
 
 void ScanningProcess::SuperProcess::connectionLost()
 {
@@ -134,7 +132,7 @@ void ScanningProcess::SuperProcess::messageReceived (const juce::MemoryBlock& me
 {
     pingsUntilTimeout = pingsUntilConnectionTimeout;
 
-    if (! isControlMessage (message, pingMessage))
+    if (!isControlMessage (message, pingMessage))
         handleMessageFromWorker (message);
 }
 
@@ -165,9 +163,9 @@ void ScanningProcess::SuperProcess::run()
 {
     auto nextPingTime = juce::Time::getMillisecondCounter() + (juce::uint32) pingIntervalMs;
 
-    while (! threadShouldExit())
+    while (!threadShouldExit())
     {
-        if (hasWorkerExited() || (started && pingIsDue (nextPingTime) && ! ping()))
+        if (hasWorkerExited() || (started && pingIsDue (nextPingTime) && !ping()))
         {
             // Also ends a start message that is still waiting for the scanner to open the pipe.
             disconnect();
@@ -201,13 +199,14 @@ bool ScanningProcess::SuperProcess::spawn (const juce::File& executable, const j
 
     // posix_spawn reports a file that is missing or cannot be executed at once, as an error.
     const SpawnSettings settings;
-    workerReaped = posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments, environ) != 0;
-    return ! workerReaped;
+    workerReaped =
+        posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments, environ) != 0;
+    return !workerReaped;
 }
 
 bool ScanningProcess::SuperProcess::hasWorkerExited()
 {
-    if (! workerReaped)
+    if (!workerReaped)
     {
         int status = 0;
         const auto result = ::waitpid (workerPid, &status, WNOHANG);
@@ -226,7 +225,7 @@ void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit)
     // From here on only this thread reaps, sends and disconnects.
     stopThread (-1);
 
-    const auto sayGoodbye = allowGracefulExit && isConnected() && ! hasWorkerExited();
+    const auto sayGoodbye = allowGracefulExit && isConnected() && !hasWorkerExited();
     if (sayGoodbye)
         sendMessageToWorker (controlMessage (killMessage));
 
@@ -241,7 +240,7 @@ void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit)
 void ScanningProcess::SuperProcess::waitForExit (int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! hasWorkerExited() && juce::Time::getMillisecondCounter() < end)
+    while (!hasWorkerExited() && juce::Time::getMillisecondCounter() < end)
         juce::Thread::sleep (exitPollIntervalMs);
 }
 

@@ -24,8 +24,7 @@ namespace velmora
     the process has exited, and reports either as a lost connection; it never needs the
     message thread.
 */
-class ScanningProcess::SuperProcess : private juce::InterprocessConnection,
-                                      private juce::Thread
+class ScanningProcess::SuperProcess : private juce::InterprocessConnection, private juce::Thread
 {
 public:
     /** Starts the scanner and waits until it has connected; returns early when it cannot start

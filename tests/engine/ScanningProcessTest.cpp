@@ -1,6 +1,6 @@
+#include "source/engine/ScanningProcess.h"
 #include "scanner/ScannerTestSupport.h"
 #include "source/engine/PropertiesOptions.h"
-#include "source/engine/ScanningProcess.h"
 #include "support/BuiltPlugin.h"
 #include "support/TestEnvironment.h"
 
@@ -87,7 +87,8 @@ protected:
         folder.deleteRecursively();
     }
 
-    void install (const juce::File& scanner, int messageThreadTimeLimitMs = velmora::ScanningProcess::defaultMessageThreadTimeLimitMs)
+    void install (const juce::File& scanner,
+                  int messageThreadTimeLimitMs = velmora::ScanningProcess::defaultMessageThreadTimeLimitMs)
     {
         auto process = std::make_unique<velmora::ScanningProcess> (*list, scanner, messageThreadTimeLimitMs);
         scanning = process.get();
@@ -115,7 +116,8 @@ protected:
 
 TEST_F (ScanningProcessTest, ProbesTheBuiltPluginUnderANonAsciiFolderAndRemovesTheEffectItselfWhenTheScanFinishes)
 {
-    const auto bundle = linkBuiltBundle (folder.getChildFile (juce::CharPointer_UTF8 ("Plug-ins \xc3\xa9t\xc3\xa9 \xe9\x9f\xb3")), "Kelvane");
+    const auto bundle = linkBuiltBundle (
+        folder.getChildFile (juce::CharPointer_UTF8 ("Plug-ins \xc3\xa9t\xc3\xa9 \xe9\x9f\xb3")), "Kelvane");
 
     juce::OwnedArray<juce::PluginDescription> found;
     ASSERT_TRUE (scanning->findPluginTypesFor (format, found, bundle.getFullPathName()));
@@ -164,9 +166,10 @@ TEST_F (ScanningProcessTest, AModuleThatCrashesIsBlacklistedReportedInTheLogAndT
 
     const auto log = readScannerLog();
     ASSERT_GE (log.size(), 8u);
-    const std::vector<std::string> reportStarts { "Begin =====================", "Signal 11 (SIGSEGV)", "OS name: ",
-                                                  "Device description: ", "Device manufacturer: ", "CpuModel: ",
-                                                  "Stack Trace:\n", "End =======================" };
+    const std::vector<std::string> reportStarts {
+        "Begin =====================", "Signal 11 (SIGSEGV)", "OS name: ",      "Device description: ",
+        "Device manufacturer: ",       "CpuModel: ",          "Stack Trace:\n", "End ======================="
+    };
     for (size_t i = 0; i < reportStarts.size(); ++i)
     {
         const auto& record = log[log.size() - reportStarts.size() + i];
@@ -187,14 +190,15 @@ TEST_F (ScanningProcessTest, CancellingAScanWhoseModuleHangsReturnsAtOnceAndLeav
     std::atomic<int> descriptions { -1 };
     std::atomic<Clock::rep> returnTime { 0 };
 
-    pool.addJob ([&]
-    {
-        juce::OwnedArray<juce::PluginDescription> found;
-        reportedSuccess = scanning->findPluginTypesFor (format, found, hangingBundle().getFullPathName());
-        descriptions = found.size();
-        returnTime = Clock::now().time_since_epoch().count();
-        returned = true;
-    });
+    pool.addJob (
+        [&]
+        {
+            juce::OwnedArray<juce::PluginDescription> found;
+            reportedSuccess = scanning->findPluginTypesFor (format, found, hangingBundle().getFullPathName());
+            descriptions = found.size();
+            returnTime = Clock::now().time_since_epoch().count();
+            returned = true;
+        });
 
     ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 10000));
     juce::Thread::sleep (100);
@@ -228,19 +232,19 @@ TEST_F (ScanningProcessTest, AScanOnTheMessageThreadGivesUpAfterItsTimeLimitAndC
 TEST_F (ScanningProcessTest, FourPoolThreadsScanningAtOnceEachGetTheirOwnReplyFromOneScanner)
 {
     const juce::Array<juce::File> files { linkBuiltBundle (folder, "First"), notAPluginBundle(),
-                                          linkBuiltBundle (folder, "Second"),
-                                          linkBuiltBundle (folder, "Third") };
+                                          linkBuiltBundle (folder, "Second"), linkBuiltBundle (folder, "Third") };
     juce::OwnedArray<juce::PluginDescription> found[4];
     bool results[4] {};
 
     std::atomic<int> finished { 0 };
     juce::ThreadPool pool (4);
     for (int i = 0; i < 4; ++i)
-        pool.addJob ([&, i]
-        {
-            results[i] = scanning->findPluginTypesFor (format, found[i], files[i].getFullPathName());
-            ++finished;
-        });
+        pool.addJob (
+            [&, i]
+            {
+                results[i] = scanning->findPluginTypesFor (format, found[i], files[i].getFullPathName());
+                ++finished;
+            });
     ASSERT_TRUE (runMessageLoopUntil ([&] { return finished == 4; }, 30000));
 
     for (int i = 0; i < 4; ++i)

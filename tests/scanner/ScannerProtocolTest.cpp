@@ -8,7 +8,8 @@ namespace
 {
     using velmora::ScannerProtocol;
 
-    const juce::String nonAsciiPath = juce::CharPointer_UTF8 ("/home/s\xc3\xa9verine/.vst3/\xe9\x9f\xb3 \xe2\x9c\x93/Kelvane.vst3");
+    const juce::String nonAsciiPath =
+        juce::CharPointer_UTF8 ("/home/s\xc3\xa9verine/.vst3/\xe9\x9f\xb3 \xe2\x9c\x93/Kelvane.vst3");
 
     juce::PluginDescription makeDescription (const juce::String& name, const juce::String& file)
     {
@@ -119,7 +120,8 @@ TEST (ScannerProtocolTest, ChildrenOtherThanPluginDescriptionsAreSkipped)
 
 TEST (ScannerProtocolTest, AReplyThatIsNoXmlOrHasNoChildrenGivesNothing)
 {
-    for (const std::string bytes : { "", "not xml at all", "<LIST><PLUGIN name=", "<?xml version=\"1.0\"?>\r\n<LIST/>" })
+    for (const std::string bytes :
+         { "", "not xml at all", "<LIST><PLUGIN name=", "<?xml version=\"1.0\"?>\r\n<LIST/>" })
     {
         const auto reply = ScannerProtocol::parseReply ({ bytes.data(), bytes.size() });
         juce::OwnedArray<juce::PluginDescription> read;

@@ -40,10 +40,7 @@ protected:
         hangingPluginMarker().deleteFile();
     }
 
-    void TearDown() override
-    {
-        EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
-    }
+    void TearDown() override { EXPECT_EQ (sifteronChildren(), std::vector<pid_t>()); }
 };
 
 TEST_F (SifteronTest, StartedWithoutTheIdArgumentItLogsItsWayInAndOutAndExitsWithCodeZero)
@@ -137,11 +134,11 @@ TEST_F (SifteronTest, ARequestIsReceivedOnTheConnectionThreadAndProbedAndAnswere
     for (const auto& field : fields)
         labels.add (field.upToFirstOccurrenceOf (": ", false, false));
 
-    EXPECT_EQ (labels, juce::StringArray ({ "\tname", "\tdescriptiveName", "\tpluginFormatName", "\tcategory",
-                                            "\tmanufacturerName", "\tversion", "\tfileOrIdentifier",
-                                            "\tlastFileModTime", "\tlastInfoUpdateTime", "\tdeprecatedUid",
-                                            "\tuniqueId", "\tisInstrument", "\tnumInputChannels",
-                                            "\tnumOutputChannels", "\thasSharedContainer" }));
+    EXPECT_EQ (labels,
+               juce::StringArray ({ "\tname", "\tdescriptiveName", "\tpluginFormatName", "\tcategory",
+                                    "\tmanufacturerName", "\tversion", "\tfileOrIdentifier", "\tlastFileModTime",
+                                    "\tlastInfoUpdateTime", "\tdeprecatedUid", "\tuniqueId", "\tisInstrument",
+                                    "\tnumInputChannels", "\tnumOutputChannels", "\thasSharedContainer" }));
     EXPECT_EQ (fields[0], "\tname: Kelvane");
     EXPECT_EQ (fields[6].toStdString(), "\tfileOrIdentifier: " + file);
     EXPECT_EQ (fields[10], "\tuniqueId: " + juce::String (found[0]->uniqueId));
@@ -176,7 +173,9 @@ TEST_F (SifteronTest, ThreadsCrashingTogetherLeaveOneCompleteCrashReport)
 
     const auto log = readScannerLog();
     ASSERT_FALSE (log.empty());
-    EXPECT_EQ (std::count_if (log.begin(), log.end(), [] (const LogRecord& r) { return r.message == "Begin ====================="; }), 1);
+    EXPECT_EQ (std::count_if (log.begin(), log.end(),
+                              [] (const LogRecord& r) { return r.message == "Begin ====================="; }),
+               1);
     EXPECT_EQ (log.back().message, "End =======================");
 }
 
@@ -198,8 +197,10 @@ TEST_F (SifteronTest, ACrashReportThatCannotBeFinishedEndsTheScannerWithinTwoSec
         if (record.function == "signalHandler")
             reported.push_back (record.message.substr (0, record.message.find (':')));
 
-    const std::vector<std::string> upToTheBacktrace { "Begin =====================", "Signal 11 (SIGSEGV)", "OS name",
-                                                      "Device description", "Device manufacturer", "CpuModel" };
+    const std::vector<std::string> upToTheBacktrace {
+        "Begin =====================", "Signal 11 (SIGSEGV)", "OS name",
+        "Device description",          "Device manufacturer", "CpuModel"
+    };
     EXPECT_EQ (reported, upToTheBacktrace);
 }
 
@@ -209,7 +210,8 @@ TEST_F (SifteronTest, ACrashReportThatCannotBeFinishedEndsTheScannerWithinTwoSec
 TEST_F (SifteronTest, AScannerWhoseConnectionIsLostExitsByItselfWhileAPluginHangsItsMessageThread)
 {
     auto coordinator = std::make_unique<juce::ChildProcessCoordinator>();
-    ASSERT_TRUE (coordinator->launchWorkerProcess (sifteronExecutable(), velmora::ScannerProtocol::childProcessId, 0, 0));
+    ASSERT_TRUE (
+        coordinator->launchWorkerProcess (sifteronExecutable(), velmora::ScannerProtocol::childProcessId, 0, 0));
     ASSERT_TRUE (coordinator->sendMessageToWorker (
         velmora::ScannerProtocol::encodeRequest ({ "VST3", hangingBundle().getFullPathName() })));
     ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 10000));
