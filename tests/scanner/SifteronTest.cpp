@@ -31,6 +31,27 @@ namespace
     }
 } // namespace
 
+/** JUCE's own coordinator, keeping the replies it receives (on its connection thread). */
+class ReplyCollector : public juce::ChildProcessCoordinator
+{
+public:
+    void handleMessageFromWorker (const juce::MemoryBlock& message) override
+    {
+        const std::scoped_lock lock (mutex);
+        replies.push_back (message);
+    }
+
+    std::vector<juce::MemoryBlock> getReplies()
+    {
+        const std::scoped_lock lock (mutex);
+        return replies;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<juce::MemoryBlock> replies;
+};
+
 class SifteronTest : public ::testing::Test
 {
 protected:
@@ -142,6 +163,55 @@ TEST_F (SifteronTest, ARequestIsReceivedOnTheConnectionThreadAndProbedAndAnswere
     EXPECT_EQ (fields[0], "\tname: Kelvane");
     EXPECT_EQ (fields[6].toStdString(), "\tfileOrIdentifier: " + file);
     EXPECT_EQ (fields[10], "\tuniqueId: " + juce::String (found[0]->uniqueId));
+}
+
+TEST_F (SifteronTest, AnEmptyMessageAndAFormatItDoesNotKnowGetNoReply)
+{
+    ReplyCollector coordinator;
+    ASSERT_TRUE (
+        coordinator.launchWorkerProcess (sifteronExecutable(), velmora::ScannerProtocol::childProcessId, 0, 0));
+    const auto scanners = sifteronChildren();
+    ASSERT_EQ (scanners.size(), 1u);
+
+    const auto notAPlugin = notAPluginBundle().getFullPathName();
+    const auto unknownFormat = velmora::ScannerProtocol::encodeRequest ({ "AU", "/Library/Audio/Some.component" });
+    coordinator.sendMessageToWorker ({});
+    coordinator.sendMessageToWorker (unknownFormat);
+    coordinator.sendMessageToWorker (velmora::ScannerProtocol::encodeRequest ({ "VST3", notAPlugin }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !coordinator.getReplies().empty(); }, 10000));
+    juce::Thread::sleep (200);
+
+    // JUCE's coordinator only asks the scanner to quit; the test reaps it.
+    coordinator.killWorkerProcess();
+    ASSERT_NE (waitForExit (scanners.front(), std::chrono::seconds (5)), -1);
+
+    const auto replies = coordinator.getReplies();
+    ASSERT_EQ (replies.size(), 1u);
+    const auto reply = velmora::ScannerProtocol::parseReply (replies.front());
+    ASSERT_NE (reply, nullptr);
+    EXPECT_EQ (reply->getNumChildElements(), 0);
+
+    const auto log = readScannerLog();
+    ASSERT_FALSE (log.empty());
+    const auto messageThread = log.front().thread;
+    std::vector<std::string> onConnectionThread, errorsOnMessageThread;
+    for (const auto& record : log)
+    {
+        if (record.thread != messageThread &&
+            (record.function == "SifteronSubprocess::handleMessageFromCoordinator" || record.level == "error"))
+            onConnectionThread.push_back (record.message);
+        if (record.thread == messageThread && record.level == "error")
+            errorsOnMessageThread.push_back (record.message);
+    }
+
+    // JUCE's connection never delivers a message of length zero, so that one leaves no trace.
+    const std::string unsupported = "Sifteron doesn't support AU - /Library/Audio/Some.component";
+    EXPECT_EQ (
+        onConnectionThread,
+        (std::vector<std::string> {
+            "Enter {", "MemoryBlock size: " + std::to_string (unknownFormat.getSize()), unsupported, "Exit }",
+            "Enter {", "MemoryBlock size: " + std::to_string (4 + 1 + notAPlugin.getNumBytesAsUTF8() + 1), "Exit }" }));
+    EXPECT_EQ (errorsOnMessageThread, std::vector<std::string> { unsupported });
 }
 
 TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)
