@@ -94,16 +94,28 @@ void Saturation::shapeStereo (juce::dsp::AudioBlock<float>& block, kit::LinearRa
 {
     auto* left = block.getChannelPointer (0);
     auto* right = block.getChannelPointer (1);
+    const auto numSamples = block.getNumSamples();
 
-    // Lanes 0 and 1 carry the two channels, lanes 2 and 3 stay silent; one drive value per
-    // sample index serves both channels.
-    alignas (16) float lanes[Batch::size] = {};
-    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    // Four successive samples of a channel share a batch, each with the drive of its own sample
+    // index, and one drive value serves both channels. Every lane computes the same as it would
+    // with any other neighbours, so this gives the same samples as one batch per sample index
+    // holding both channels, in half the batches and without moving samples through memory.
+    alignas (16) float drives[Batch::size];
+    size_t i = 0;
+    for (; i + Batch::size <= numSamples; i += Batch::size)
     {
-        lanes[0] = left[i];
-        lanes[1] = right[i];
-        const auto driven = Batch::load_aligned (lanes) * Batch (drive.getNextValue());
-        shape (driven).store_aligned (lanes);
+        for (auto& value : drives)
+            value = drive.getNextValue();
+        const auto gains = Batch::load_aligned (drives);
+        shape (Batch::load_unaligned (left + i) * gains).store_unaligned (left + i);
+        shape (Batch::load_unaligned (right + i) * gains).store_unaligned (right + i);
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        const auto gain = drive.getNextValue();
+        alignas (16) float lanes[Batch::size] = { left[i] * gain, right[i] * gain };
+        shape (Batch::load_aligned (lanes)).store_aligned (lanes);
         left[i] = lanes[0];
         right[i] = lanes[1];
     }
