@@ -3,6 +3,7 @@
 #include "source/engine/HostedPluginStateCodec.h"
 #include "source/engine/PluginProcessor.h"
 #include "source/engine/PropertiesOptions.h"
+#include "source/engine/ScanningProcess.h"
 
 namespace velmora
 {
@@ -22,6 +23,7 @@ PluginManager::PluginManager (PluginProcessor& owner)
     appProperties.setStorageParameters (createPropertiesOptions ("Kelvane", ".props"));
     formatManager.addFormat (new juce::VST3PluginFormat());
     restoreKnownPluginList();
+    knownPluginList.setCustomScanner (std::make_unique<ScanningProcess> (knownPluginList));
 
     identifierConnection = processor.getState().nonParams.hostedPluginIdentifier.changeSignal.connect (
         [weakThis = juce::WeakReference<PluginManager> (this)]
