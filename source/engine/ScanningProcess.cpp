@@ -32,7 +32,7 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
     const auto deadlineTime = std::chrono::steady_clock::now() + messageThreadTimeLimit;
     const auto* deadline = onMessageThread ? &deadlineTime : nullptr;
 
-    std::unique_lock<std::timed_mutex> exchange (exchangeLock, std::defer_lock);
+    std::unique_lock<ExchangeLock> exchange (exchangeLock, std::defer_lock);
     switch (lockExchange (exchange, deadline))
     {
     case WaitResult::cancelled:
@@ -85,9 +85,9 @@ void ScanningProcess::scanFinished()
     {
         // A message thread that cannot get the exchange in time leaves the process to the scan
         // that holds it, which ends it itself.
-        std::unique_lock<std::timed_mutex> exchange (exchangeLock, std::defer_lock);
+        std::unique_lock<ExchangeLock> exchange (exchangeLock, std::defer_lock);
         if (juce::MessageManager::existsAndIsCurrentThread())
-            exchange.try_lock_for (messageThreadTimeLimit);
+            exchange.try_lock_until (std::chrono::steady_clock::now() + messageThreadTimeLimit);
         else
             exchange.lock();
 
@@ -98,7 +98,7 @@ void ScanningProcess::scanFinished()
     removeOwnEntries();
 }
 
-ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<std::timed_mutex>& exchange,
+ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<ExchangeLock>& exchange,
                                                            const TimePoint* deadline) const
 {
     for (;;)
@@ -113,6 +113,32 @@ ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<std:
         if (exchange.try_lock_until (sliceEnd))
             return WaitResult::ready;
     }
+}
+
+void ScanningProcess::ExchangeLock::lock()
+{
+    std::unique_lock<std::mutex> guard (mutex);
+    released.wait (guard, [this] { return !locked; });
+    locked = true;
+}
+
+bool ScanningProcess::ExchangeLock::try_lock_until (const TimePoint& time)
+{
+    std::unique_lock<std::mutex> guard (mutex);
+    if (!released.wait_until (guard, time, [this] { return !locked; }))
+        return false;
+
+    locked = true;
+    return true;
+}
+
+void ScanningProcess::ExchangeLock::unlock()
+{
+    {
+        const std::scoped_lock guard (mutex);
+        locked = false;
+    }
+    released.notify_one();
 }
 
 ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint* deadline)

@@ -65,7 +65,23 @@ private:
 
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    WaitResult lockExchange (std::unique_lock<std::timed_mutex>& exchange, const TimePoint* deadline) const;
+    /** A lock that a waiting thread can give up on at a time point (a timed mutex made of a
+        mutex and a condition variable: std::timed_mutex waits in pthread_mutex_clocklock, which
+        ThreadSanitizer cannot follow). */
+    class ExchangeLock
+    {
+    public:
+        void lock();
+        bool try_lock_until (const TimePoint& time);
+        void unlock();
+
+    private:
+        std::mutex mutex;
+        std::condition_variable released;
+        bool locked = false;
+    };
+
+    WaitResult lockExchange (std::unique_lock<ExchangeLock>& exchange, const TimePoint* deadline) const;
     WaitResult waitForReply (const TimePoint* deadline);
     bool launchScanner();
     void endScanner (bool atOnce);
@@ -78,7 +94,7 @@ private:
 
     // The exchange lock: one whole exchange at a time, from launching through consuming the
     // reply. It guards superProcess. Taken before the reply lock, never after it.
-    std::timed_mutex exchangeLock;
+    ExchangeLock exchangeLock;
     std::unique_ptr<SuperProcess> superProcess;
 
     // The reply lock: written by the scanner's connection threads, read by the exchanging thread.

@@ -163,6 +163,8 @@ TEST_F (ScanningProcessTest, AModuleThatCrashesIsBlacklistedReportedInTheLogAndT
 {
     EXPECT_EQ (scanThroughList (crashingBundle()), 0);
     EXPECT_TRUE (isBlacklisted (crashingBundle()));
+    if (!scannerWritesCrashReports)
+        GTEST_SKIP() << "no crash report in this build";
 
     const auto log = readScannerLog();
     ASSERT_GE (log.size(), 8u);

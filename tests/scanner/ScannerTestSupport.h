@@ -19,6 +19,14 @@ juce::File crashingWhileLoaderLockedBundle();
 juce::File hangingBundle();
 juce::File notAPluginBundle();
 
+/** False in a ThreadSanitizer build: the scanner's runtime then keeps its crash handler from
+    writing the report (the process still ends). */
+#if defined(__SANITIZE_THREAD__)
+constexpr bool scannerWritesCrashReports = false;
+#else
+constexpr bool scannerWritesCrashReports = true;
+#endif
+
 /** The file the hanging fixture writes into the home folder when a scanner has loaded it. */
 juce::File hangingPluginMarker();
 

@@ -240,6 +240,8 @@ TEST_F (SifteronTest, ThreadsCrashingTogetherLeaveOneCompleteCrashReport)
     juce::OwnedArray<juce::PluginDescription> found;
 
     EXPECT_FALSE (scanning.findPluginTypesFor (format, found, crashingOnFourThreadsBundle().getFullPathName()));
+    if (!scannerWritesCrashReports)
+        GTEST_SKIP() << "no crash report in this build";
 
     const auto log = readScannerLog();
     ASSERT_FALSE (log.empty());
@@ -261,6 +263,8 @@ TEST_F (SifteronTest, ACrashReportThatCannotBeFinishedEndsTheScannerWithinTwoSec
     const auto duration = Clock::now() - start;
     EXPECT_GE (duration, std::chrono::seconds (2));
     EXPECT_LT (duration, std::chrono::seconds (4));
+    if (!scannerWritesCrashReports)
+        GTEST_SKIP() << "no crash report in this build";
 
     std::vector<std::string> reported;
     for (const auto& record : readScannerLog())
