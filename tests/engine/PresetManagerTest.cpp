@@ -3,6 +3,7 @@
 #include "source/engine/PluginProcessor.h"
 #include "source/engine/PresetFileInterface.h"
 #include "support/TestEnvironment.h"
+#include "support/BuiltPlugin.h"
 #include "support/ParameterValues.h"
 
 #include <BinaryData.h>
@@ -256,6 +257,27 @@ TEST_F (PresetManagerTest, SaveAsCarriesTheHostedPluginIdentityAndLoadingHandsIt
     manager().loadDefaultPreset();
     ASSERT_TRUE (manager().loadPresetFromFile (file).wasOk());
     EXPECT_EQ (hostedCalls, (std::vector<HostedPluginCall> { {}, { "/plug-ins/Gr\xc3\xbcn.vst3", {} } }));
+}
+
+TEST_F (PresetManagerTest, SaveAsWithAHostedInstanceStoresItsCurrentState)
+{
+    processor->prepareToPlay (48000.0, 512);
+    const auto kelvane = kelvane::test::describeBuiltVst3();
+    processor->pluginManager->knownPluginList.addType (kelvane);
+    values().hostedPluginIdentifier.set (kelvane.fileOrIdentifier);
+    ASSERT_TRUE (kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; }, 5000));
+    auto* hosted = processor->getHostedPluginInstance();
+    hosted->getParameters()[0]->setValueNotifyingHost (0.3f);
+
+    auto& fileInterface = openFileInterface();
+    nameToSave = "With Instance";
+    fileInterface.savePreset();
+
+    juce::MemoryBlock hostedState;
+    hosted->getStateInformation (hostedState);
+    const auto hostedPlugin = readJSON (userFolder().getChildFile ("With Instance.preset"))["preset_state"]["hosted_plugin"];
+    EXPECT_EQ (hostedPlugin, (nlohmann::json { { "file_or_identifier", kelvane.fileOrIdentifier.toStdString() },
+                                               { "filterState", hostedState.toBase64Encoding().toStdString() } }));
 }
 
 TEST_F (PresetManagerTest, ResaveKeepsNameVendorCategoryAndFileAndWritesTheCurrentValues)
