@@ -12,6 +12,8 @@ packages=(
     libconcurrentqueue-dev libreaderwriterqueue-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    fst-dev                             # VST2 declarations for JUCE's VST hosting
+    lsp-plugins-vst dpf-plugins-vst     # real VST2 plug-ins the hosting and scan tests load
 )
 
 missing=()

@@ -21,6 +21,7 @@ PluginManager::PluginManager (PluginProcessor& owner)
     : processor (owner)
 {
     appProperties.setStorageParameters (createPropertiesOptions ("Kelvane", ".props"));
+    formatManager.addFormat (new juce::VSTPluginFormat());
     formatManager.addFormat (new juce::VST3PluginFormat());
     restoreKnownPluginList();
     knownPluginList.setCustomScanner (std::make_unique<ScanningProcess> (knownPluginList));
