@@ -45,9 +45,7 @@ std::string describe (const juce::PluginDescription& description)
 juce::OwnedArray<juce::AudioPluginFormat> createFormats()
 {
     juce::OwnedArray<juce::AudioPluginFormat> formats;
-#if JUCE_PLUGINHOST_VST
     formats.add (new juce::VSTPluginFormat());
-#endif
     formats.add (new juce::VST3PluginFormat());
     return formats;
 }

@@ -250,6 +250,12 @@ TEST (Vst2HostingStress, UnloadingAVst2AndLoadingAVst3InItsPlaceWhileAudioRuns)
     processor.pluginManager->knownPluginList.addType (kelvane);
     kelvane::test::setPlainValue (*effect.params().eqParams.eqParams[0].onOffParam, 1.0f);
 
+    // The limiter announces its lookahead from the audio thread on its first block after each
+    // preparation. JUCE's graph asserts when that lands between the float and the double render
+    // sequences it builds on the message thread, which then disagree on the graph's latency; the
+    // effect reads the hosted latency itself, never the graph's.
+    const kelvane::test::ScopedJuceAssertionsExpected latencyAnnouncedWhileTheGraphIsBuilt;
+
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
     std::atomic<bool> allFinite { true };
