@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs, builds everything (plug-in, standalone program, tests, benchmarks) and runs every test.
-# Tests that open windows get a virtual display.
+# Installs, builds everything (plug-in, standalone program, tests, benchmarks) and runs every test;
+# then builds the tests with AddressSanitizer and UndefinedBehaviourSanitizer and runs every test
+# again, and builds them with ThreadSanitizer and runs the tests that set threads against each
+# other. Tests that open windows get a virtual display.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${KELVANE_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/configure.sh" "$build_dir" "$@"
 cmake --build "$build_dir"
-cd "$build_dir"
-xvfb-run -a ctest --output-on-failure -j "$(nproc)"
+(cd "$build_dir" && xvfb-run -a ctest --output-on-failure -j "$(nproc)")
+
+# The sanitizer variants, as CMake workflow presets in build-asan/ and build-tsan/. ThreadSanitizer
+# needs a memory layout that the address randomisation of some kernels breaks: it runs without it.
+cd "$root"
+export CTEST_PARALLEL_LEVEL="$(nproc)"
+xvfb-run -a cmake --workflow --preset asan
+setarch "$(uname -m)" -R xvfb-run -a cmake --workflow --preset tsan

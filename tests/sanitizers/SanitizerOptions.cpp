@@ -1,0 +1,23 @@
+// The sanitizer runtimes ask the executable for their default options before main() runs, so
+// the options and the suppressions of JUCE's own reports apply however the tests are started
+// (ctest, a direct run, a debugger). Options set in the environment still override these.
+#ifdef KELVANE_SANITIZER_SUPPRESSIONS_DIR
+
+#define KELVANE_SANITIZER_OPTIONS extern "C" __attribute__ ((visibility ("default"), used)) const char*
+
+KELVANE_SANITIZER_OPTIONS __asan_default_options()
+{
+    return "detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1";
+}
+
+KELVANE_SANITIZER_OPTIONS __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
+KELVANE_SANITIZER_OPTIONS __tsan_default_options()
+{
+    return "second_deadlock_stack=1:suppressions=\"" KELVANE_SANITIZER_SUPPRESSIONS_DIR "/tsan.supp\"";
+}
+
+#endif
