@@ -135,6 +135,12 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     processorGraph->prepareToPlay (sampleRate, maximumBlockSize);
 
+    // Called off the message thread (a Linux VST3's host thread is never the plug-in's own message
+    // thread), JUCE's graph prepares its nodes later, on the message thread. The host may process
+    // as soon as this returns, and the audio thread drives the mixer node directly, so wait until
+    // the message thread has done it, as JUCE's Linux VST3 wrapper itself waits for that thread.
+    const juce::MessageManagerLock graphPrepared;
+
     dryDelay.prepare ({ sampleRate, (juce::uint32) maximumBlockSize, 2 });
     if (dryBuffer.getNumChannels() != 2 || dryBuffer.getNumSamples() != maximumBlockSize)
         dryBuffer.setSize (2, maximumBlockSize);
