@@ -186,12 +186,17 @@ void PluginManager::audioProcessorParameterChanged (juce::AudioProcessor* report
         bumpStateVersion();
 }
 
-void PluginManager::audioProcessorChanged (juce::AudioProcessor* reporter, const ChangeDetails&)
+void PluginManager::audioProcessorChanged (juce::AudioProcessor* reporter, const ChangeDetails& details)
 {
-    // A latency change needs nothing more here: the audio thread recomputes the chain's latency
-    // at the start of every block and reports a change itself.
-    if (isHostedInstance (reporter))
-        bumpStateVersion();
+    if (! isHostedInstance (reporter))
+        return;
+
+    // The audio thread applies the new latency to both dry paths at the start of its next block,
+    // and the host hears of it from there.
+    if (details.latencyChanged)
+        processor.setHostedLatency (reporter->getLatencySamples());
+
+    bumpStateVersion();
 }
 
 std::unique_ptr<juce::Component> PluginManager::showFailureAlert (const juce::String& message)

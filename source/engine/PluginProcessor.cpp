@@ -72,6 +72,11 @@ void PluginProcessor::initialiseGraph()
     dryWetMixer = static_cast<DryWetMixerProcessor*> (dryWetMixerNode->getProcessor());
     oversampler = static_cast<OversamplingProcessor*> (oversamplingNode->getProcessor());
 
+    // Before any audio runs: enabling buses rewrites channel counts that the graph's render
+    // sequence reads on the audio thread.
+    for (auto* node : processorGraph->getNodes())
+        node->getProcessor()->enableAllBuses();
+
     reconnectGraph();
 }
 
@@ -84,6 +89,8 @@ void PluginProcessor::reconnectGraph()
     for (const auto& connection : processorGraph->getConnections())
         processorGraph->removeConnection (connection, UpdateKind::async);
 
+    // The graph's own nodes had their buses enabled when they were built; the hosted plug-in
+    // gets its buses enabled and is prepared again at every rewire.
     const auto hostedNode = getHostedPluginNode();
     if (hostedNode != nullptr)
         prepareHostedPlugin (*hostedNode->getProcessor());
@@ -105,27 +112,28 @@ void PluginProcessor::reconnectGraph()
                 processorGraph->addConnection (connection, UpdateKind::async);
         }
 
-    for (auto* node : processorGraph->getNodes())
-        node->getProcessor()->enableAllBuses();
-
     processorGraph->removeIllegalConnections (UpdateKind::sync);
 }
 
 void PluginProcessor::prepareHostedPlugin (juce::AudioProcessor& hosted)
 {
+    // Suspending waits for a block the audio thread may be running through the plug-in, and
+    // keeps it out of the plug-in until it is ready again.
+    hosted.suspendProcessing (true);
+    hosted.enableAllBuses();
+
     // Until the processor has been prepared the graph has no rate: the hosted plug-in is then
     // prepared with everything else when the processor is.
     const auto graphSampleRate = processorGraph->getSampleRate();
     const auto graphBlockSize = processorGraph->getBlockSize();
-    if (graphSampleRate <= 0.0)
-        return;
+    if (graphSampleRate > 0.0)
+    {
+        hosted.releaseResources();
+        hosted.setRateAndBufferSizeDetails (graphSampleRate, graphBlockSize);
+        hosted.prepareToPlay (graphSampleRate, graphBlockSize);
+    }
 
-    // Suspending waits for a block the audio thread may be running through the plug-in, and
-    // keeps it out of the plug-in until it is prepared again.
-    hosted.suspendProcessing (true);
-    hosted.releaseResources();
-    hosted.setRateAndBufferSizeDetails (graphSampleRate, graphBlockSize);
-    hosted.prepareToPlay (graphSampleRate, graphBlockSize);
+    hostedLatency.store (hosted.getLatencySamples());
     hosted.suspendProcessing (false);
 }
 
@@ -167,10 +175,7 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 
 int PluginProcessor::computeLatencySamples() const noexcept
 {
-    auto latency = oversampler->getLatencySamples();
-    if (auto* hosted = hostedProcessor.load())
-        latency += hosted->getLatencySamples();
-    return latency;
+    return oversampler->getLatencySamples() + hostedLatency.load();
 }
 
 void PluginProcessor::updateLatency() noexcept
@@ -241,6 +246,7 @@ void PluginProcessor::setHostedPluginNode (juce::AudioProcessorGraph::Node::Ptr 
 {
     const std::scoped_lock lock (hostedSlotLock);
     hostedProcessor = node != nullptr ? node->getProcessor() : nullptr;
+    hostedLatency = node != nullptr ? node->getProcessor()->getLatencySamples() : 0;
     hostedPluginNode = std::move (node);
     hostedPluginIdentifier = identifier;
 }

@@ -79,6 +79,10 @@ public:
         time, so it must not be used. */
     const juce::AudioProcessor* getHostedProcessorOnAnyThread() const noexcept { return hostedProcessor.load(); }
 
+    /** Any thread, for the plug-in manager: the hosted plug-in reported a new latency. Read by
+        the audio thread at the start of the next block. */
+    void setHostedLatency (int samples) noexcept { hostedLatency.store (samples); }
+
     // Outlives the graph and the plug-in manager: it is built before them.
     std::unique_ptr<kit::presets::PresetManager> presetManager;
 
@@ -104,13 +108,14 @@ private:
     void prepareHostedPlugin (juce::AudioProcessor& hosted);
 
     // The hosted slot. The message thread writes the node and its identifier under the lock; a
-    // thread saving the state copies them under it. The audio thread only reads the raw
-    // processor, for the latency at the start of a block: a replaced node stays alive while
-    // JUCE's graph may still run it, and it is released only after the audio thread has moved on.
+    // thread saving the state copies them under it. The audio thread never touches the hosted
+    // plug-in itself (JUCE's graph keeps a replaced node alive while it may still run it): it
+    // reads only the latency published here.
     mutable std::mutex hostedSlotLock;
     juce::AudioProcessorGraph::Node::Ptr hostedPluginNode;  // guarded by hostedSlotLock
     juce::String hostedPluginIdentifier;                   // guarded by hostedSlotLock
-    std::atomic<juce::AudioProcessor*> hostedProcessor { nullptr };
+    std::atomic<juce::AudioProcessor*> hostedProcessor { nullptr }; // identity only, never used
+    std::atomic<int> hostedLatency { 0 };
 
     juce::AudioBuffer<float> dryBuffer;         // sized in prepareToPlay; audio thread
     kit::DelayLine<float> dryDelay { maximumDryDelaySamples }; // audio thread after preparation
