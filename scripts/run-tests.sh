@@ -11,9 +11,8 @@ bash "$root/scripts/configure.sh" "$build_dir" "$@"
 cmake --build "$build_dir"
 (cd "$build_dir" && xvfb-run -a ctest --output-on-failure -j "$(nproc)")
 
-# The sanitizer variants, as CMake workflow presets in build-asan/ and build-tsan/. ThreadSanitizer
-# needs a memory layout that the address randomisation of some kernels breaks: it runs without it.
+# The AddressSanitizer/UndefinedBehaviourSanitizer variant, as a CMake workflow preset in
+# build-asan/. (ThreadSanitizer has its own command in the README.)
 cd "$root"
 export CTEST_PARALLEL_LEVEL="$(nproc)"
 xvfb-run -a cmake --workflow --preset asan
-setarch "$(uname -m)" -R xvfb-run -a cmake --workflow --preset tsan
