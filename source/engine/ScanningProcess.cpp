@@ -46,7 +46,7 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
 
     // A scanner that died between two files is replaced before the next file is sent to it.
     if (superProcess != nullptr && !superProcess->isConnected())
-        endScanner (true);
+        endLostScanner();
 
     // A scanner that cannot be started is no fault of the plug-in: nothing found, no blacklisting.
     if (superProcess == nullptr && !launchScanner())
@@ -67,8 +67,11 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
         return true;
 
     case WaitResult::timedOut:
-    case WaitResult::connectionLost:
         endScanner (true);
+        return false;
+
+    case WaitResult::connectionLost:
+        endLostScanner();
         return false;
 
     case WaitResult::ready:
@@ -194,6 +197,15 @@ void ScanningProcess::endScanner (bool atOnce)
     else
         superProcess->stopWorker();
 
+    superProcess.reset();
+}
+
+void ScanningProcess::endLostScanner()
+{
+    if (superProcess == nullptr)
+        return;
+
+    superProcess->reapLostWorker();
     superProcess.reset();
 }
 

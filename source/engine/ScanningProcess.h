@@ -86,6 +86,7 @@ private:
     WaitResult waitForReply (const TimePoint* deadline);
     bool launchScanner();
     void endScanner (bool atOnce);
+    void endLostScanner();
     void prepareForReply();
     void removeOwnEntries();
 

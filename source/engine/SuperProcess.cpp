@@ -25,6 +25,7 @@ namespace
 
     constexpr int exitPollIntervalMs = 5;
     constexpr int gracefulExitTimeMs = 1000;
+    constexpr int crashReportTimeMs = 2500; // a little more than the scanner's own 2 s limit
 
     juce::MemoryBlock controlMessage (const char* text)
     {
@@ -119,6 +120,11 @@ void ScanningProcess::SuperProcess::stopWorker()
 void ScanningProcess::SuperProcess::killWorker()
 {
     endWorker (false);
+}
+
+void ScanningProcess::SuperProcess::reapLostWorker()
+{
+    endWorker (false, crashReportTimeMs);
 }
 
 void ScanningProcess::SuperProcess::connectionMade() {}
@@ -216,7 +222,7 @@ bool ScanningProcess::SuperProcess::hasWorkerExited()
     return workerReaped;
 }
 
-void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit)
+void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit, int exitWaitMs)
 {
     if (ended)
         return;
@@ -233,6 +239,8 @@ void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit)
 
     if (sayGoodbye)
         waitForExit (gracefulExitTimeMs);
+    else if (exitWaitMs > 0)
+        waitForExit (exitWaitMs);
 
     killAndReap();
 }

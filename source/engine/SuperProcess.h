@@ -48,6 +48,11 @@ public:
     /** Kills the scanner at once and reaps it: for a scanner that may be hung in a probe. */
     void killWorker();
 
+    /** For a scanner whose connection is lost, which is usually crashing: gives it the time its
+        crash report may take (the report ends the process itself within two seconds), then
+        kills what is left; the process is reaped before this returns. */
+    void reapLostWorker();
+
 private:
     // Scanner connection (JUCE's IPC thread, or the thread that disconnects)
     void connectionMade() override;
@@ -63,7 +68,7 @@ private:
 
     bool spawn (const juce::File& executable, const juce::String& pipeName);
     bool hasWorkerExited();
-    void endWorker (bool allowGracefulExit);
+    void endWorker (bool allowGracefulExit, int exitWaitMs = 0);
     void waitForExit (int timeoutMs);
     void killAndReap();
 
