@@ -1,8 +1,7 @@
 #include "support/PreparedProcessor.h"
+#include "support/SampleFaults.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace
 {
@@ -55,18 +54,6 @@ juce::AudioBuffer<float> makeNoiseThenSilence (int numSamples)
     return signal;
 }
 
-/** The number of samples that are NaN, infinite or subnormal. */
-int countBadSamples (const juce::AudioBuffer<float>& buffer)
-{
-    auto bad = 0;
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int n = 0; n < buffer.getNumSamples(); ++n)
-        {
-            const auto kind = std::fpclassify (buffer.getSample (channel, n));
-            bad += (kind == FP_NAN || kind == FP_INFINITE || kind == FP_SUBNORMAL) ? 1 : 0;
-        }
-    return bad;
-}
 } // namespace
 
 TEST (AudioGrid, ExtremeSettingsGiveNoNaNInfinityOrSubnormalAtAnyRateAndBlockSize)
@@ -81,7 +68,7 @@ TEST (AudioGrid, ExtremeSettingsGiveNoNaNInfinityOrSubnormalAtAnyRateAndBlockSiz
                 // A few blocks, and never less than 4096 samples so the short blocks see the
                 // ramps move and the tails decay.
                 const auto output = prepared.process (makeNoiseThenSilence (std::max (4096, 4 * blockSize)));
-                EXPECT_EQ (countBadSamples (output), 0)
+                EXPECT_FALSE (kelvane::test::findSampleFaults (output).any())
                     << settings.name << " at " << sampleRate << " Hz, blocks of " << blockSize;
             }
 }

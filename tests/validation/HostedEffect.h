@@ -99,17 +99,6 @@ float randomValueFor (const juce::AudioProcessorParameter& parameter, juce::Rand
     may round away. */
 bool parameterValuesMatch (const std::vector<float>& actual, const std::vector<float>& expected);
 
-/** The samples that no audio output may hold. */
-struct SampleFaults
-{
-    int notANumber = 0;
-    int infinite = 0;
-    int subnormal = 0;
-
-    bool any() const noexcept { return notANumber + infinite + subnormal > 0; }
-};
-
-SampleFaults findSampleFaults (const juce::AudioBuffer<float>& buffer);
 
 /** A unit impulse on every channel at the given sample, silence elsewhere. */
 juce::AudioBuffer<float> makeImpulse (int numChannels, int numSamples, int position);

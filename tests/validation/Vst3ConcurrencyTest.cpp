@@ -1,4 +1,5 @@
 #include "support/PreparedProcessor.h"
+#include "support/SampleFaults.h"
 #include "support/TestEnvironment.h"
 #include "validation/HostedEffect.h"
 
