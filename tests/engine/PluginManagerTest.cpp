@@ -24,18 +24,6 @@ struct RecordingListener : velmora::PluginManager::Listener
     std::vector<juce::AudioPluginInstance*> announced;
 };
 
-/** Counts the latency changes the processor reports to its host. */
-struct LatencyReports : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.latencyChanged)
-            ++count;
-    }
-    int count = 0;
-};
-
 /** Stands in for the failure box: counts how many are open and keeps their messages. */
 struct FailureBoxes
 {
@@ -116,7 +104,7 @@ protected:
 
 TEST_F (PluginManagerTest, LoadsAListedVst3BetweenTheSaturationAndTheInverseEqualiser)
 {
-    LatencyReports reports;
+    kelvane::test::LatencyReportCounter reports;
     processor().addListener (&reports);
     const auto versionBefore = stateVersion();
 
@@ -141,7 +129,7 @@ TEST_F (PluginManagerTest, LoadsAListedVst3BetweenTheSaturationAndTheInverseEqua
     const auto expected = hostedLatency + effect->oversamplingLatency();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return processor().getLatencySamples() == expected; }, 1000));
     runMessageLoop (50);
-    EXPECT_EQ (reports.count, 1);
+    EXPECT_EQ (reports.latencyChanges, 1);
 
     processor().removeListener (&reports);
 }
@@ -161,15 +149,7 @@ TEST_F (PluginManagerTest, ALoadRequestBumpsTheVersionOnce)
 /** Sines well inside the oversampling filters' pass band. */
 juce::AudioBuffer<float> makeInBandSignal (int numSamples, double sampleRate)
 {
-    juce::AudioBuffer<float> signal (2, numSamples);
-    signal.clear();
-    for (auto frequency : { 110.0, 1000.0, 4700.0, 12000.0 })
-    {
-        const auto sine = kelvane::test::makeSine (2, numSamples, frequency, sampleRate, 0.2f);
-        for (int channel = 0; channel < 2; ++channel)
-            signal.addFrom (channel, 0, sine, channel, 0, numSamples);
-    }
-    return signal;
+    return kelvane::test::makeTones (2, numSamples, sampleRate, { 110.0, 1000.0, 4700.0, 12000.0 }, 0.2f);
 }
 
 TEST_F (PluginManagerTest, TheLatencyCompensationNullHoldsWithAHostedPlugin)

@@ -54,29 +54,8 @@ constexpr float passbandRippleOfPeak = 3.0e-4f;
 /** Four tones below 20 kHz, 0.8 at most. */
 juce::AudioBuffer<float> makeBandLimitedSignal (int numChannels, int numSamples, double sampleRate)
 {
-    juce::AudioBuffer<float> signal (numChannels, numSamples);
-    signal.clear();
-    for (const auto frequency : { 110.0, 1000.0, 4700.0, 15000.0 })
-    {
-        const auto tone = makeSine (numChannels, numSamples, frequency, sampleRate, 0.2f);
-        for (int channel = 0; channel < numChannels; ++channel)
-            signal.addFrom (channel, 0, tone, channel, 0, numSamples);
-    }
-    return signal;
+    return kelvane::test::makeTones (numChannels, numSamples, sampleRate, { 110.0, 1000.0, 4700.0, 15000.0 }, 0.2f);
 }
-
-class LatencyChangeCounter : public juce::AudioProcessorListener
-{
-public:
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.latencyChanged)
-            ++latencyChanges;
-    }
-
-    int latencyChanges = 0;
-};
 } // namespace
 
 TEST (PluginProcessorLatency, BandOffPassesTheInputDelayedByExactlyTheOversamplingLatency)
@@ -166,7 +145,7 @@ TEST (PluginProcessorLatency, ReportedFromConstructionAndNeverRepeatedWhileUncha
     EXPECT_EQ (latency, referenceOversamplingLatency());
     EXPECT_EQ (processor.getLatencySamples(), latency);
 
-    LatencyChangeCounter counter;
+    kelvane::test::LatencyReportCounter counter;
     processor.addListener (&counter);
 
     // Preparing twice at the same rate gives the same whole-sample latency; the blocks and the

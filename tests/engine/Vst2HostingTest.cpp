@@ -25,15 +25,7 @@ constexpr int blockSize = 512;
     whole number of samples up to a second, the signal no longer matches itself. */
 juce::AudioBuffer<float> makeTestSignal (int numSamples, float amplitudeEach)
 {
-    juce::AudioBuffer<float> signal (2, numSamples);
-    signal.clear();
-    for (auto frequency : { 211.0, 1733.0, 5003.0 })
-    {
-        const auto sine = kelvane::test::makeSine (2, numSamples, frequency, sampleRate, amplitudeEach);
-        for (int channel = 0; channel < 2; ++channel)
-            signal.addFrom (channel, 0, sine, channel, 0, numSamples);
-    }
-    return signal;
+    return kelvane::test::makeTones (2, numSamples, sampleRate, { 211.0, 1733.0, 5003.0 }, amplitudeEach);
 }
 
 bool isFinite (const juce::AudioBuffer<float>& buffer)

@@ -30,6 +30,20 @@ juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double frequ
     return buffer;
 }
 
+juce::AudioBuffer<float> makeTones (int numChannels, int numSamples, double sampleRate,
+                                    std::initializer_list<double> frequenciesHz, float amplitudeEach)
+{
+    juce::AudioBuffer<float> signal (numChannels, numSamples);
+    signal.clear();
+    for (const auto frequency : frequenciesHz)
+    {
+        const auto tone = makeSine (numChannels, numSamples, frequency, sampleRate, amplitudeEach);
+        for (int channel = 0; channel < numChannels; ++channel)
+            signal.addFrom (channel, 0, tone, channel, 0, numSamples);
+    }
+    return signal;
+}
+
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel, int start,
                      int numSamples)
 {

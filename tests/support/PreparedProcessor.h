@@ -17,6 +17,23 @@ juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, float ampli
 juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double frequencyHz, double sampleRate,
                                    float amplitude);
 
+/** A sum of sines of the same amplitude and phase on every channel. */
+juce::AudioBuffer<float> makeTones (int numChannels, int numSamples, double sampleRate,
+                                    std::initializer_list<double> frequenciesHz, float amplitudeEach);
+
+/** Counts the latency changes a processor reports to its host. */
+struct LatencyReportCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.latencyChanged)
+            ++latencyChanges;
+    }
+
+    int latencyChanges = 0;
+};
+
 /** The largest |a - b| over a channel's samples [start, start + numSamples). */
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel, int start,
                      int numSamples);
