@@ -11,8 +11,8 @@ namespace
 {
     constexpr int waitMilliseconds = 5000;
 
-    // Continuous parameters are saved in plain units and read back through their range, which
-    // may move the normalised value by a few float steps.
+    // Continuous parameters are saved in their own units and read back through their range,
+    // which moves a normalised value by a few float steps away from the ends of a skewed range.
     constexpr float normalisedTolerance = 1.0e-5f;
 } // namespace
 

@@ -70,8 +70,8 @@ public:
     /** Sets a parameter as a host's automation does (normalised value). */
     void set (int index, float normalisedValue);
 
-    /** Sets each of the effect's sixteen parameters (not the host's bypass) to a random value that
-        it can hold exactly. */
+    /** Sets each of the effect's sixteen parameters (not the host's bypass) to a random value: one
+        of its steps when it has steps. */
     void randomiseParameters (juce::Random& random);
 
     /** The normalised values of every parameter, the host's bypass included. */
@@ -92,7 +92,9 @@ private:
     int maximumBlockSize;
 };
 
-/** A value the parameter holds exactly: one of its steps when it has steps, else any value. */
+/** One of the parameter's steps when it has steps, else any normalised value. A continuous
+    parameter keeps its value in its own units as a float, so near the end of a steeply skewed
+    range it may report a slightly different normalised value than the one it was given. */
 float randomValueFor (const juce::AudioProcessorParameter& parameter, juce::Random& random);
 
 /** Whether two lists of normalised values agree to within what a save and load in plain units

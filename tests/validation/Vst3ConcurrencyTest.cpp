@@ -14,52 +14,59 @@ using kelvane::test::HostedEffect;
 using kelvane::test::makeNoise;
 namespace HostedParameter = kelvane::test::HostedParameter;
 
-// While a thread processes 500 blocks of 32 samples, the message thread moves every parameter
-// as fast as it can. No block may go bad, and the last value of each parameter must have reached
-// the processor: a fresh instance restored from the saved state shows exactly those values.
+// While a thread processes blocks of 32 samples, the message thread moves every parameter as
+// fast as it can. No block may go bad, and the last value the host set for each parameter must
+// reach the processor: the saved state equals, byte for byte, that of an instance that was given
+// the same values calmly, one at a time.
+//
+// Saved states are compared rather than normalised values read back after a restore: the
+// plug-in keeps each value in its own units as a float, so near the end of a steeply skewed range
+// (the bottom of Q's) neighbouring normalised values are one and the same value, and a restored
+// instance reports the normalised value that float maps back to. Which values the seeded moves
+// end on depends on how the two threads happen to interleave.
 TEST (Vst3Concurrency, ParametersMovedOnTheMessageThreadWhileAThreadProcessesAllArrive)
 {
     constexpr int blockSize = 32;
-    constexpr int numBlocks = 500;
+    constexpr int minimumBlocks = 500;
+    constexpr int minimumMoves = 64;
     HostedEffect effect (48000.0, blockSize);
     ASSERT_TRUE (effect.isLoaded());
 
-    const auto input = makeNoise (2, blockSize * numBlocks, 0.5f, 5);
-    juce::AudioBuffer<float> output;
-    std::atomic<bool> started { false }, finished { false };
-
+    // Both threads keep going until each has done its share, however the scheduler treats them.
+    const auto noise = makeNoise (2, blockSize, 0.5f, 5);
+    std::atomic<bool> movesDone { false };
+    std::atomic<int> blocks { 0 }, badBlocks { 0 };
     std::thread audio (
         [&]
         {
-            started = true;
-            output = effect.process (input);
-            finished = true;
+            while (!movesDone)
+            {
+                badBlocks += findSampleFaults (effect.process (noise)).any() ? 1 : 0;
+                ++blocks;
+            }
         });
 
     juce::Random random (9);
-    int moves = 0;
-    while (!started)
-        std::this_thread::yield();
-    while (!finished)
+    for (int moves = 0; moves < minimumMoves || blocks < minimumBlocks; ++moves)
     {
         effect.randomiseParameters (random);
-        ++moves;
-        if (moves % 16 == 0)
+        if (moves % 16 == 15)
             kelvane::test::runMessageLoop (1);
     }
+    movesDone = true;
     audio.join();
-
-    EXPECT_GT (moves, 1);
-    const auto faults = findSampleFaults (output);
-    EXPECT_FALSE (faults.any()) << faults.notANumber << " NaN, " << faults.infinite << " infinite, " << faults.subnormal
-                                << " subnormal samples";
+    EXPECT_EQ (badBlocks.load(), 0);
 
     const auto lastValues = effect.parameterValues();
     effect.processSilence (blockSize);
 
-    HostedEffect fresh;
-    ASSERT_TRUE (fresh.isLoaded());
-    EXPECT_TRUE (fresh.restoreState (effect.saveState(), lastValues));
+    HostedEffect calm (48000.0, blockSize);
+    ASSERT_TRUE (calm.isLoaded());
+    for (int index = 0; index < HostedParameter::hostBypass; ++index)
+        calm.set (index, lastValues[(size_t) index]);
+    calm.processSilence (blockSize);
+
+    EXPECT_EQ (effect.saveState(), calm.saveState());
 }
 
 // Some hosts restore a project on a worker thread while the audio runs. The plug-in must take
