@@ -31,6 +31,7 @@ namespace
     constexpr int captionWidth = 190;
     constexpr int cellGap = 18;
     constexpr int rowGap = 26;
+    constexpr int minimumSlotWidth = 80;
 
     /** Paints rows of cells: a caption on the left, then each cell with its state written under it. */
     class SheetPainter
@@ -66,17 +67,20 @@ namespace
         /** Paints a cell of the given width with the painter, and writes the state under it. */
         void cell (int width, const juce::String& state, const std::function<void (juce::Graphics&)>& paint)
         {
+            // Narrow cells get room for their caption; the content sits in the middle of its slot.
+            const auto slot = juce::jmax (width, minimumSlotWidth);
+            const auto left = x + (slot - width) / 2;
+
             g.saveState();
-            g.setOrigin (x, y);
+            g.setOrigin (left, y);
             g.reduceClipRegion (0, 0, width, rowHeight);
             paint (g);
             g.restoreState();
 
             g.setColour (colours::dim);
             g.setFont (captionFont().withHeight (11.0f));
-            g.drawFittedText (state, x - cellGap / 2, y + rowHeight + 3, width + cellGap, 14,
-                              juce::Justification::centredTop, 1);
-            x += width + cellGap;
+            g.drawFittedText (state, x, y + rowHeight + 3, slot, 14, juce::Justification::centredTop, 1);
+            x += slot + cellGap;
         }
 
         void endRow() { y += rowHeight + rowGap; }
