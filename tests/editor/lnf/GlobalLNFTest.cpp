@@ -113,6 +113,24 @@ TEST (GlobalLNF, LabelInkIsHalvedWhenDisabledAndNothingIsDrawnWhileEditing)
     parent.setLookAndFeel (nullptr);
 }
 
+TEST (GlobalLNF, LabelLinesFollowItsHeightAtLeastOne)
+{
+    GlobalLNF look;
+    juce::Label label ({}, "ONE TWO THREE FOUR FIVE");
+    label.setLookAndFeel (&look);
+    label.setJustificationType (juce::Justification::centred);
+
+    const std::pair<int, int> heightsAndLines[] = { { 10, 1 }, { 20, 1 }, { 30, 2 }, { 45, 3 } };
+
+    for (const auto& [height, lines] : heightsAndLines)
+    {
+        label.setSize (60, height);
+        EXPECT_EQ (countInkBands (paint (label)), lines) << "height " << height;
+    }
+
+    label.setLookAndFeel (nullptr);
+}
+
 TEST (GlobalLNF, TableHeaderChevronPointsUpForwardsAndDownBackwards)
 {
     GlobalLNF look;

@@ -170,25 +170,10 @@ TEST (KnobCaptions, TwoLinesBreakAtTheBlank)
     juce::Label label ({}, "Automatic Gain");
     const ScopedLook scoped (label, look);
     label.setSize (84, 40);
-    const auto image = paint (label);
+    EXPECT_EQ (countInkBands (paint (label)), 2) << "AUTOMATIC above GAIN";
 
-    const auto rowHasInk = [&image] (int y)
-    {
-        for (int x = 0; x < 84; ++x)
-            if (image.getPixelAt (x, y).getAlpha() > 0x40)
-                return true;
-        return false;
-    };
-
-    // Two lines of text with a gap of empty rows between them.
-    int bands = 0;
-    for (int y = 0, inBand = 0; y < 40; ++y)
-    {
-        const auto ink = rowHasInk (y);
-        bands += (ink && !inBand) ? 1 : 0;
-        inBand = ink;
-    }
-    EXPECT_EQ (bands, 2);
+    label.setText ("Low Mid High", juce::dontSendNotification);
+    EXPECT_EQ (countInkBands (paint (label)), 3) << "a break at every blank";
 }
 
 // --- Power buttons ----------------------------------------------------------------------------

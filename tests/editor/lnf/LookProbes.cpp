@@ -75,6 +75,29 @@ juce::Colour over (juce::Colour top, juce::Colour bottom)
     return ::testing::AssertionSuccess();
 }
 
+int countInkBands (const juce::Image& image)
+{
+    const auto rowHasInk = [&image] (int y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0x40)
+                return true;
+        return false;
+    };
+
+    auto bands = 0;
+    auto inBand = false;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const auto ink = rowHasInk (y);
+        bands += (ink && !inBand) ? 1 : 0;
+        inBand = ink;
+    }
+
+    return bands;
+}
+
 bool inked (const juce::Image& image, int x, int y, juce::Colour background, int tolerance)
 {
     return !coloursNear (image.getPixelAt (x, y), background, tolerance);

@@ -26,6 +26,10 @@ juce::Colour over (juce::Colour top, juce::Colour bottom);
 /** Each channel, alpha included, within the tolerance. */
 ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour expected, int tolerance);
 
+/** How many horizontal bands of rows hold ink (pixels more than a quarter opaque): the number of
+    lines of text painted on a transparent image. */
+int countInkBands (const juce::Image& image);
+
 /** True when the pixel differs from the colour by more than the tolerance in some channel. */
 bool inked (const juce::Image& image, int x, int y, juce::Colour background, int tolerance = 24);
 } // namespace kelvane::test::looks
