@@ -16,11 +16,6 @@ namespace
     constexpr int firstGlowLayers = 20;
     constexpr int secondGlowLayers = 18;
     const juce::Colour curveHighlight = juce::Colour (0xffa177f3).withAlpha (0.6f);
-
-    juce::String numberText (double value)
-    {
-        return juce::String (value);
-    }
 } // namespace
 
 const kit::SpectrumPlotParams EQPlot::plotParams { 18.0f, 32000.0f, -23.0f, 20.0f };
@@ -197,6 +192,17 @@ void EQPlot::renderPlotImage (float scale)
     plotImageValid = true;
 }
 
+juce::String EQPlot::magnitudeLabelText (float decibels)
+{
+    return juce::String ((double) decibels) + " dB";
+}
+
+juce::String EQPlot::frequencyLabelText (float frequencyHz)
+{
+    const auto inKilohertz = frequencyHz >= 1000.0f;
+    return juce::String ((double) (inKilohertz ? frequencyHz / 1000.0f : frequencyHz)) + (inKilohertz ? " kHz" : " Hz");
+}
+
 void EQPlot::drawMagnitudeLabels (juce::Graphics& g) const
 {
     const juce::SharedResourcePointer<Fonts> fonts;
@@ -207,7 +213,7 @@ void EQPlot::drawMagnitudeLabels (juce::Graphics& g) const
     g.setColour (colours::text);
     for (auto level : gridLevelsDB)
     {
-        const auto text = numberText (level) + " dB";
+        const auto text = magnitudeLabelText (level);
         const auto y = (int) getYCoordinateForDecibels (level);
         g.drawText (text, margin, y + margin, (int) std::ceil (font.getStringWidthFloat (text)), (int) font.getHeight(),
                     juce::Justification::left);
@@ -224,8 +230,7 @@ void EQPlot::drawFrequencyLabels (juce::Graphics& g) const
     g.setColour (colours::text);
     for (auto frequency : emphasisedFrequencies)
     {
-        const auto inKilohertz = frequency >= 1000.0f;
-        const auto text = numberText (inKilohertz ? frequency / 1000.0f : frequency) + (inKilohertz ? " kHz" : " Hz");
+        const auto text = frequencyLabelText (frequency);
         const auto x = (int) getXCoordinateForFrequency (frequency);
         const auto y = (int) getYCoordinateForDecibels (frequencyLabelLevelDB);
         g.drawText (text, x + margin, y, (int) std::ceil (font.getStringWidthFloat (text)), (int) font.getHeight(),

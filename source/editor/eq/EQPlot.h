@@ -66,6 +66,12 @@ public:
     /** The band type's index (low shelf, bell, high shelf) as the filter the plot draws. */
     static kit::EQ::EQPlotFilterType bandTypeToPlotType (int typeIndex);
 
+    /** A level label: the whole number of dB, then " dB" ("-6 dB"). */
+    static juce::String magnitudeLabelText (float decibels);
+
+    /** A frequency label: "100 Hz", "1 kHz", "10 kHz". */
+    static juce::String frequencyLabelText (float frequencyHz);
+
     static const kit::SpectrumPlotParams plotParams;
 
     std::array<std::optional<SpectrumDotSlider>, 1> freqDots;
