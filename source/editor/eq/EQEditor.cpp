@@ -29,6 +29,23 @@ EQEditor::EQEditor (PluginProcessor& processor, const kit::HostContextProvider* 
 
 void EQEditor::paint (juce::Graphics& g)
 {
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (scale != 1.0f)
+    {
+        paintBackground (g);
+        return;
+    }
+    if (background.getWidth() != getWidth() || background.getHeight() != getHeight())
+    {
+        background = juce::Image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), false);
+        juce::Graphics imageGraphics (background);
+        paintBackground (imageGraphics);
+    }
+    g.drawImageAt (background, 0, 0);
+}
+
+void EQEditor::paintBackground (juce::Graphics& g) const
+{
     g.setGradientFill ({ colours::shade, 0.0f, 0.0f, colours::control, gradientEdgeXPerWidth * (float) getWidth(),
                          0.5f * (float) getHeight(), true });
     g.fillAll();

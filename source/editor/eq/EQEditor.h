@@ -25,6 +25,12 @@ public:
     SpectrumAnalyser spectrumAnalyser;
 
 private:
+    void paintBackground (juce::Graphics& g) const;
+
+    // The background gradient, painted once per size (at a scale of 1; other scales paint it directly): a radial
+    // gradient over the whole editor costs more than the rest of a tick's repaint.
+    juce::Image background;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQEditor)
 };
 } // namespace velmora::eq

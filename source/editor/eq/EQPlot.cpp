@@ -173,7 +173,11 @@ void EQPlot::paint (juce::Graphics& g)
     if (!plotImageValid || scale != plotImageScale)
         renderPlotImage (scale);
 
-    g.drawImage (plotImage, getLocalBounds().toFloat());
+    // At a scale of 1 a plain copy: any transform sends the image through the resampler.
+    if (plotImageScale == 1.0f)
+        g.drawImageAt (plotImage, 0, 0);
+    else
+        g.drawImageTransformed (plotImage, juce::AffineTransform::scale (1.0f / plotImageScale));
 }
 
 void EQPlot::renderPlotImage (float scale)
