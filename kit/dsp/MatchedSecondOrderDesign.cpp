@@ -1,5 +1,7 @@
 #include "kit/dsp/MatchedSecondOrderDesign.h"
 
+#include "kit/dsp/AnalogEQPrototypes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,29 +88,16 @@ namespace
 
     SecondOrderCoefficients peakingBoost (double w0, double q, double gain) noexcept
     {
-        const auto amplitude = std::sqrt (gain);
         const auto squaredMagnitude = [=] (double x)
-        {
-            const auto u = 1.0 - x * x;
-            const auto zeroTerm = amplitude * x / q;
-            const auto poleTerm = x / (amplitude * q);
-            return (u * u + zeroTerm * zeroTerm) / (u * u + poleTerm * poleTerm);
-        };
-        return matchedDesign (matchedPoles (w0, amplitude * q), w0, squaredMagnitude);
+        { return AnalogEQPrototypes::peakingSquaredMagnitude (x, q, gain); };
+        return matchedDesign (matchedPoles (w0, std::sqrt (gain) * q), w0, squaredMagnitude);
     }
 
     SecondOrderCoefficients lowShelfBoost (double w0, double q, double gain) noexcept
     {
-        const auto amplitude = std::sqrt (gain);
         const auto squaredMagnitude = [=] (double x)
-        {
-            const auto x2 = x * x;
-            const auto damping = amplitude * x2 / (q * q);
-            const auto zeroTerm = amplitude - x2;
-            const auto poleTerm = 1.0 - amplitude * x2;
-            return gain * (zeroTerm * zeroTerm + damping) / (poleTerm * poleTerm + damping);
-        };
-        return matchedDesign (matchedPoles (w0 / std::sqrt (amplitude), q), w0, squaredMagnitude);
+        { return AnalogEQPrototypes::lowShelfSquaredMagnitude (x, q, gain); };
+        return matchedDesign (matchedPoles (w0 / std::sqrt (std::sqrt (gain)), q), w0, squaredMagnitude);
     }
 
     /** A boost design for gain >= 1; below, the boost of 1 / gain inverted. */

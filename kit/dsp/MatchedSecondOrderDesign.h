@@ -7,12 +7,8 @@ namespace kit
 /**
     Decramped second-order equaliser designs: low shelf, peaking (bell) and high shelf.
 
-    The analog prototypes are the usual second-order ones with amplitude A = sqrt (gain) and the
-    normalised frequency x = f / f0:
-      - peaking:    H(s) = (s^2 + s A / Q + 1) / (s^2 + s / (A Q) + 1)
-      - low shelf:  H(s) = A (s^2 + s sqrt (A) / Q + A) / (A s^2 + s sqrt (A) / Q + 1)
-      - high shelf: H(s) = A (A s^2 + s sqrt (A) / Q + 1) / (s^2 + s sqrt (A) / Q + A)
-    Each satisfies H(s; 1 / gain) = 1 / H(s; gain), and the digital designs keep that symmetry
+    They follow the analog prototypes of AnalogEQPrototypes (amplitude A = sqrt (gain)). Each
+    prototype satisfies H(s; 1 / gain) = 1 / H(s; gain), and the digital designs keep that symmetry
     exactly: a cut is the boost of the reciprocal gain with numerator and denominator swapped, and
     the high shelf is gain / LowShelf (gain), which is the same identity the analog prototypes obey.
 

@@ -236,6 +236,13 @@ juce::AudioPluginInstance* PluginProcessor::getHostedPluginInstance() const
     return node != nullptr ? dynamic_cast<juce::AudioPluginInstance*> (node->getProcessor()) : nullptr;
 }
 
+PluginProcessor::SpectrumAnalyserTasks PluginProcessor::getSpectrumAnalyserTasks() noexcept
+{
+    const auto taskOf = [] (const juce::AudioProcessorGraph::Node::Ptr& node) -> auto&
+    { return static_cast<SpectrumAnalyserProcessor*> (node->getProcessor())->task; };
+    return { taskOf (inputSpectrumNode), taskOf (outputSpectrumNode) };
+}
+
 juce::AudioProcessorGraph::Node::Ptr PluginProcessor::getHostedPluginNode() const
 {
     const std::scoped_lock lock (hostedSlotLock);

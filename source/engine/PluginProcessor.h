@@ -15,6 +15,10 @@ class PresetManager;
 
 namespace velmora
 {
+namespace SpectrumAnalyserTask
+{
+    class SpectrumAnalyserBackgroundTask;
+}
 class DryWetMixerProcessor;
 class OversamplingProcessor;
 
@@ -66,6 +70,17 @@ public:
 
     /** The preset manager (a velmora::PresetManager), created with the processor. */
     kit::presets::PresetManager& getPresetManager() { return *presetManager; }
+
+    /** The analysis tasks of the audio entering and of the audio leaving the effect. */
+    struct SpectrumAnalyserTasks
+    {
+        SpectrumAnalyserTask::SpectrumAnalyserBackgroundTask& input;
+        SpectrumAnalyserTask::SpectrumAnalyserBackgroundTask& output;
+    };
+
+    /** The two spectrum analyser nodes' tasks, for the editor's spectrum view; they live as long
+        as the processor. */
+    SpectrumAnalyserTasks getSpectrumAnalyserTasks() noexcept;
 
     /** Message thread: the hosted plug-in's node, null when the slot is empty. */
     juce::AudioProcessorGraph::Node::Ptr getHostedPluginNode() const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/dsp/AnalogEQPrototypes.h"
 #include "kit/dsp/HighShelfFilter.h"
 #include "kit/dsp/LowShelfFilter.h"
 #include "kit/dsp/MatchedSecondOrderDesign.h"
@@ -51,6 +52,20 @@ kit::SecondOrderCoefficients design (BandType type, double frequency, double q, 
         return kit::MatchedSecondOrderDesign::highShelf (frequency, q, gain, sampleRate);
     }
     return {};
+}
+
+double prototypeSquaredMagnitude (BandType type, double x, double q, double gain)
+{
+    switch (type)
+    {
+    case BandType::lowShelf:
+        return kit::AnalogEQPrototypes::lowShelfSquaredMagnitude (x, q, gain);
+    case BandType::peaking:
+        return kit::AnalogEQPrototypes::peakingSquaredMagnitude (x, q, gain);
+    case BandType::highShelf:
+        return kit::AnalogEQPrototypes::highShelfSquaredMagnitude (x, q, gain);
+    }
+    return 1.0;
 }
 
 std::complex<double> responseAt (const kit::SecondOrderCoefficients& c, double w)
@@ -152,6 +167,36 @@ TEST (SecondOrderFilters, GainsAtTheShelvesAndAwayFromThem)
             << nameOf (c.type) << " " << c.gainDecibels << " dB, probe " << c.probeFrequency << " Hz at "
             << c.sampleRate << " Hz";
     }
+}
+
+TEST (SecondOrderFilters, DesignsFollowTheirAnalogPrototypes)
+{
+    // Matched at DC, f0 and Nyquist (to rounding, which low, narrow bands magnify); close to the prototype in between,
+    // since the poles are the prototype's mapped by exp (s T) (measured worst below fs / 8: 0.35 dB).
+    const auto sampleRate = 48000.0;
+    for (auto type : { BandType::lowShelf, BandType::peaking, BandType::highShelf })
+        for (auto frequency : { 20.0, 100.0, 1000.0, 5000.0 })
+            for (auto q : { 0.1, 0.71, 2.0 })
+                for (auto decibels : { -12.0, 3.0, 12.0 })
+                {
+                    const auto gain = linearGain (decibels);
+                    const auto c = design (type, frequency, q, gain, sampleRate);
+                    const auto errorDecibelsAt = [&] (double probe)
+                    {
+                        const auto digital =
+                            20.0 * std::log10 (std::abs (responseAt (c, 2.0 * pi * probe / sampleRate)));
+                        const auto analog =
+                            10.0 * std::log10 (prototypeSquaredMagnitude (type, probe / frequency, q, gain));
+                        return std::abs (digital - analog);
+                    };
+                    const auto where = ::testing::Message() << nameOf (type) << " " << frequency << " Hz, Q " << q
+                                                            << ", " << decibels << " dB";
+
+                    EXPECT_LT (errorDecibelsAt (frequency), 1.0e-6) << where;
+                    EXPECT_LT (errorDecibelsAt (1.0e-3), 1.0e-6) << where;
+                    for (auto probe = 18.0; probe <= sampleRate / 8.0; probe *= 1.05)
+                        EXPECT_LT (errorDecibelsAt (probe), 0.35) << where << ", probe " << probe << " Hz";
+                }
 }
 
 TEST (SecondOrderFilters, BellDoesNotCrampNearNyquist)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "source/editor/eq/EQPlot.h"
+#include "source/editor/eq/SpectrumAnalyser.h"
+#include "source/engine/PluginProcessor.h"
+
+namespace velmora::eq
+{
+/**
+    The equaliser editor: the band's response plot with its handles over the input and output
+    spectra, on the editor's background gradient. Its owner gives it its bounds; the plot and the
+    spectrum view take all of them. The spectrum view runs its analysis while it is visible (it
+    is from construction). Message thread.
+*/
+class EQEditor : public juce::Component
+{
+public:
+    /** hostContextProvider may be null (no host menus on the handles). */
+    EQEditor (PluginProcessor& processor, const kit::HostContextProvider* hostContextProvider);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    EQPlot eqPlot;
+    SpectrumAnalyser spectrumAnalyser;
+
+private:
+    void paintBackground (juce::Graphics& g) const;
+
+    // The background gradient, painted once per size (at a scale of 1; other scales paint it directly): a radial
+    // gradient over the whole editor costs more than the rest of a tick's repaint.
+    juce::Image background;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQEditor)
+};
+} // namespace velmora::eq

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "kit/gui/SpectrumPlotBase.h"
+#include "source/engine/PluginState.h"
+#include "source/engine/SpectrumAnalyserTask.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace velmora
+{
+/** The look of one spectrum. */
+struct SpectrumStyle
+{
+    bool fill = false;
+    juce::Colour topColour;
+    juce::Colour bottomColour;
+    /** Colour the shape by the saturation character while harmonics are on. */
+    bool fillBySaturation = false;
+};
+
+/**
+    The level spectra of the audio entering and leaving the effect, drawn as filled shapes behind
+    the equaliser plot with the plot's mapping (the view has the plot's bounds).
+
+    The analysis tasks run only while the view is visible: showing it resets them (the display
+    starts again from -100 dB) and switches on the sides that are shown; hiding or destroying it
+    switches them off. Every 31 ms the outlines are rebuilt from the tasks' published arrays, read
+    under each task's lock. The view takes no mouse clicks. Message thread.
+*/
+class SpectrumAnalyser : public juce::Component, private juce::Timer
+{
+public:
+    using Task = SpectrumAnalyserTask::SpectrumAnalyserBackgroundTask;
+
+    /** The input and the output task; either may be absent. */
+    struct Tasks
+    {
+        Task* input = nullptr;
+        Task* output = nullptr;
+    };
+
+    SpectrumAnalyser (const kit::SpectrumPlotBase& plot, Tasks tasks, PluginState& state);
+    ~SpectrumAnalyser() override;
+
+    /** Shows or hides one side; its task runs while it is shown and the view is visible. */
+    void setShowInput (bool shouldShow);
+    void setShowOutput (bool shouldShow);
+
+    /** Rebuilds the shown sides' outlines from their tasks now; the timer calls it every 31 ms. */
+    void updateSpectra();
+
+    const juce::Path& getInputPath() const noexcept { return inputPath; }
+    const juce::Path& getOutputPath() const noexcept { return outputPath; }
+
+    /** The highest point of the output outline (0 when a level lies above the view). */
+    float getOutputTop() const noexcept { return outputTop; }
+
+    void paint (juce::Graphics& g) override;
+    void visibilityChanged() override;
+
+    SpectrumStyle inputStyle;
+    SpectrumStyle outputStyle;
+
+    static constexpr int refreshIntervalMilliseconds = 31;
+
+private:
+    void timerCallback() override;
+    void switchTask (Task* task, bool shouldRun);
+    void updateSpectrumPath (juce::Path& path, float& top, Task& task);
+    void drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path) const;
+    std::optional<juce::ColourGradient> makeFill (const SpectrumStyle& style, float pathTop) const;
+
+    const kit::SpectrumPlotBase& plot;
+    const Tasks tasks;
+    PluginState& state;
+
+    bool showInput = true;
+    bool showOutput = true;
+
+    // Rebuilt every tick; their storage is kept between ticks.
+    juce::Path inputPath;
+    juce::Path outputPath;
+
+    // Each outline's highest point, and their mean: where the saturation gradient is placed.
+    // Always finite, so no NaN reaches a gradient; an outline without points leaves its top at
+    // the view's height.
+    float inputTop = 0.0f;
+    float outputTop = 0.0f;
+    float meanTop = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyser)
+};
+} // namespace velmora
