@@ -107,8 +107,14 @@ TEST (Vst3Concurrency, StateSetFromAnotherThreadWhileProcessingArrivesWhole)
             loaded = true;
         });
 
+    // The plug-in applies a state set off its message thread at that thread's next timer tick,
+    // and only then tells the host of the new values. Under ThreadSanitizer on two busy cores that
+    // tick was seen to come up to 8.7 s late, so the bound here is generous: the test is that the
+    // values arrive, not how soon.
+    constexpr int lateLoadMilliseconds = 30000;
     EXPECT_TRUE (kelvane::test::runMessageLoopUntil (
-        [&] { return loaded && kelvane::test::parameterValuesMatch (effect.parameterValues(), values); }, 5000));
+        [&] { return loaded && kelvane::test::parameterValuesMatch (effect.parameterValues(), values); },
+        lateLoadMilliseconds));
     loader.join();
     running = false;
     audio.join();
