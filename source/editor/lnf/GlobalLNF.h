@@ -1,0 +1,68 @@
+#pragma once
+
+#include "source/editor/lnf/Fonts.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace velmora::lnf
+{
+/**
+    The editor's default look: JUCE's V4 look with the editor's palette as its colour scheme, Syne
+    as the typeface of every font that has none of its own, and the editor's drawing of labels,
+    text buttons, table headers and progress bars.
+
+    Every other look of the editor derives from this one and inherits what it does not override.
+    An editor window makes one shared instance JUCE's default look through `DefaultLookScope`;
+    components without a look of their own (the plug-in list, its scan window, alert boxes,
+    popup menus) then draw through it.
+
+    Each look holds the shared font set while it lives, so the set is built once. Destroying a
+    look first dismisses any open popup menu, which may still be drawing with it.
+    Message thread only, like every look.
+*/
+class GlobalLNF : public juce::LookAndFeel_V4
+{
+public:
+    GlobalLNF();
+    ~GlobalLNF() override;
+
+    /** The typeface of Syne Regular, whatever the font asks for. */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+
+    juce::Font getAlertWindowTitleFont() override;
+    juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowFont() override;
+
+    juce::Font getPopupMenuFont() override;
+
+    /** Text only, in Syne Regular 14, over the whole label; nothing while the label is edited. */
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
+
+    void drawTableHeaderBackground (juce::Graphics& g, juce::TableHeaderComponent& header) override;
+    void drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent& header, const juce::String& columnName,
+                                int columnId, int width, int height, bool isMouseOver, bool isMouseDown,
+                                int columnFlags) override;
+
+    /** The linear bar only (a square bar, which JUCE draws circular, draws nothing): a rounded
+        track, the determinate fill or, for a progress outside 0..1, moving stripes. */
+    void drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height, double progress,
+                          const juce::String& textToShow) override;
+
+protected:
+    /** The shared font set, alive as long as this look. */
+    const Fonts& getFonts() const noexcept { return *fonts; }
+
+private:
+    void drawProgressStripes (juce::Graphics& g, juce::Colour foreground, juce::Rectangle<float> bounds,
+                              float cornerSize);
+
+    juce::SharedResourcePointer<Fonts> fonts;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalLNF)
+};
+} // namespace velmora::lnf

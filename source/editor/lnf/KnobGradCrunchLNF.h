@@ -1,0 +1,14 @@
+#pragma once
+
+#include "source/editor/lnf/KnobGradLNF.h"
+
+namespace velmora::lnf
+{
+/** The knob of the Crunch character (see `KnobGradLNF`). */
+class KnobGradCrunchLNF : public KnobGradLNF
+{
+public:
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+};
+} // namespace velmora::lnf
