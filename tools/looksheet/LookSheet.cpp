@@ -31,6 +31,7 @@ namespace
     constexpr int captionWidth = 190;
     constexpr int cellGap = 18;
     constexpr int rowGap = 26;
+    constexpr int minimumSlotWidth = 80;
 
     /** Paints rows of cells: a caption on the left, then each cell with its state written under it. */
     class SheetPainter
@@ -66,17 +67,20 @@ namespace
         /** Paints a cell of the given width with the painter, and writes the state under it. */
         void cell (int width, const juce::String& state, const std::function<void (juce::Graphics&)>& paint)
         {
+            // Narrow cells get room for their caption; the content sits in the middle of its slot.
+            const auto slot = juce::jmax (width, minimumSlotWidth);
+            const auto left = x + (slot - width) / 2;
+
             g.saveState();
-            g.setOrigin (x, y);
+            g.setOrigin (left, y);
             g.reduceClipRegion (0, 0, width, rowHeight);
             paint (g);
             g.restoreState();
 
             g.setColour (colours::dim);
             g.setFont (captionFont().withHeight (11.0f));
-            g.drawFittedText (state, x - cellGap / 2, y + rowHeight + 3, width + cellGap, 14,
-                              juce::Justification::centredTop, 1);
-            x += width + cellGap;
+            g.drawFittedText (state, x, y + rowHeight + 3, slot, 14, juce::Justification::centredTop, 1);
+            x += slot + cellGap;
         }
 
         void endRow() { y += rowHeight + rowGap; }
@@ -161,41 +165,30 @@ namespace
         sheet.endRow();
     }
 
+    /** A row of a text button of the given size with the look (the default one when null). */
+    void textButtonRow (SheetPainter& sheet, const juce::String& caption, juce::LookAndFeel* look,
+                        const juce::String& text, juce::Point<int> size, const std::vector<ButtonState>& states)
+    {
+        juce::TextButton button (text);
+        button.setLookAndFeel (look);
+        button.setSize (size.x, size.y);
+        buttonRow (sheet, caption, button, states);
+        button.setLookAndFeel (nullptr);
+    }
+
     void paintButtons (SheetPainter& sheet)
     {
         sheet.section ("Buttons");
 
-        juce::TextButton plain ("DEACTIVATE");
-        plain.setSize (110, 30);
-        buttonRow (sheet, "GlobalLNF text button", plain, mouseStates);
-
+        textButtonRow (sheet, "GlobalLNF text button", nullptr, "DEACTIVATE", { 110, 30 }, mouseStates);
         lnf::ShowPluginListBtnLNF showLook;
-        juce::TextButton plugins ("PLUGINS");
-        plugins.setLookAndFeel (&showLook);
-        plugins.setSize (85, 30);
-        buttonRow (sheet, "ShowPluginListBtnLNF", plugins, mouseStates);
-        plugins.setLookAndFeel (nullptr);
-
+        textButtonRow (sheet, "ShowPluginListBtnLNF", &showLook, "PLUGINS", { 85, 30 }, mouseStates);
         lnf::HidePluginListBtnLNF hideLook;
-        juce::TextButton hide ("HIDE");
-        hide.setLookAndFeel (&hideLook);
-        hide.setSize (30, 30);
-        buttonRow (sheet, "HidePluginListBtnLNF", hide, mouseStates);
-        hide.setLookAndFeel (nullptr);
-
+        textButtonRow (sheet, "HidePluginListBtnLNF", &hideLook, "HIDE", { 30, 30 }, mouseStates);
         lnf::PowerBtnsLNF powerLook;
-        juce::TextButton power ("Power");
-        power.setLookAndFeel (&powerLook);
-        power.setSize (21, 21);
-        buttonRow (sheet, "PowerBtnsLNF 21 x 21", power, toggleStates);
-        power.setLookAndFeel (nullptr);
-
+        textButtonRow (sheet, "PowerBtnsLNF 21 x 21", &powerLook, "Power", { 21, 21 }, toggleStates);
         lnf::AutomaticGainBtnLNF gainLook;
-        juce::TextButton gain ("Automatic Gain");
-        gain.setLookAndFeel (&gainLook);
-        gain.setSize (30, 56);
-        buttonRow (sheet, "AutomaticGainBtnLNF 30 x 56", gain, toggleStates);
-        gain.setLookAndFeel (nullptr);
+        textButtonRow (sheet, "AutomaticGainBtnLNF 30 x 56", &gainLook, "Automatic Gain", { 30, 56 }, toggleStates);
     }
 
     void paintFilterTypeStack (juce::Graphics& g, int selected, bool enabled)

@@ -1,6 +1,7 @@
 #include "resgen/BypassImage.h"
 
 #include "source/editor/lnf/Colours.h"
+#include "source/editor/lnf/LookDrawing.h"
 
 namespace resgen
 {
@@ -11,11 +12,6 @@ namespace
     constexpr float symbolRadius = 17.0f;
     constexpr float lineThickness = 4.0f;
     constexpr int glowStrokes = 8;
-
-    juce::PathStrokeType roundedStroke (float thickness)
-    {
-        return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
-    }
 
     juce::Path powerSymbol (float centreX, float centreY)
     {
@@ -41,13 +37,13 @@ juce::Image makeBypassImage()
     for (int o = 1; o <= glowStrokes; ++o)
     {
         g.setColour (velmora::colours::accent.withMultipliedAlpha (0.6f / (float) (o * o)));
-        g.strokePath (symbol, roundedStroke (lineThickness + 2.0f * (float) o));
+        g.strokePath (symbol, velmora::lnf::drawing::roundedStroke (lineThickness + 2.0f * (float) o));
     }
 
     g.setColour (velmora::colours::accent);
-    g.strokePath (symbol, roundedStroke (lineThickness));
+    g.strokePath (symbol, velmora::lnf::drawing::roundedStroke (lineThickness));
     g.setColour (juce::Colour (0xffa47cf3));
-    g.strokePath (symbol, roundedStroke (lineThickness * 0.4f));
+    g.strokePath (symbol, velmora::lnf::drawing::roundedStroke (lineThickness * 0.4f));
     return image;
 }
 } // namespace resgen

@@ -5,12 +5,6 @@
 
 namespace velmora::lnf
 {
-namespace
-{
-    constexpr int discDiameter = 60;
-    constexpr float arcThickness = 2.0f;
-} // namespace
-
 juce::Slider::SliderLayout KnobGradLNF::getSliderLayout (juce::Slider& slider)
 {
     auto layout = KnobLNF::getSliderLayout (slider);

@@ -7,10 +7,8 @@ namespace velmora::lnf
 {
 namespace
 {
-    constexpr int discDiameter = 60;
     constexpr float arcRadius = 24.0f;
     constexpr float pointerInnerRadius = 9.0f;
-    constexpr float arcThickness = 2.0f;
 } // namespace
 
 KnobLNF::DiscGeometry::DiscGeometry (int componentWidth)

@@ -47,6 +47,10 @@ protected:
     /** `numStrokes` strokes of the path of widths 2, 3, ... in the colour at 1/o² of its alpha. */
     static void drawGlow (juce::Graphics& g, const juce::Path& valuePath, juce::Colour colour, int numStrokes);
 
+    /** The body's diameter, and the thickness of the track and the value arc. */
+    static constexpr int discDiameter = 60;
+    static constexpr float arcThickness = 2.0f;
+
     static constexpr int firstGlowStrokes = 10;
     static constexpr int secondGlowStrokes = 8;
 };
