@@ -35,7 +35,8 @@ TEST (EditorController, PluginsShowsTheListAndCloseHidesIt)
 {
     kelvane::test::PreparedProcessor effect;
     OpenEditor editor (effect.processor);
-    editor.controller().showPluginList (false);
+    // The controller's own timer hides the list first; it must not come in between later.
+    ASSERT_TRUE (kelvane::test::runMessageLoopUntil ([&] { return ! listShown (*editor); }, 1000));
 
     // Off the desktop (as here) the editor is not showing; the list still follows the buttons.
     ASSERT_FALSE (editor->isShowing());
