@@ -168,11 +168,6 @@ void PluginProcessor::reset()
     processorGraph->reset();
 }
 
-juce::AudioProcessorEditor* PluginProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 int PluginProcessor::computeLatencySamples() const noexcept
 {
     return oversampler->getLatencySamples() + hostedLatency.load();

@@ -50,6 +50,7 @@ public:
         band's on/off parameter keeps its meaning (1 = processing) and is not the host's bypass. */
     juce::AudioProcessorParameter* getBypassParameter() const override { return nullptr; }
 
+    /** The effect's window; defined on the editor's side, so the engine includes nothing of it. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 

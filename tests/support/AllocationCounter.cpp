@@ -40,18 +40,86 @@ void release (void* memory) noexcept
 }
 } // namespace
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void operator delete (void* memory) noexcept { release (memory); }
-void operator delete[] (void* memory) noexcept { release (memory); }
-void operator delete (void* memory, std::size_t) noexcept { release (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { release (memory); }
-void operator delete (void* memory, std::align_val_t) noexcept { release (memory); }
-void operator delete[] (void* memory, std::align_val_t) noexcept { release (memory); }
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { release (memory); }
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { release (memory); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    return allocateAligned (size, alignment);
+}
+void* operator new[] (std::size_t size, std::align_val_t alignment)
+{
+    return allocateAligned (size, alignment);
+}
+// The nothrow forms too (std::stable_sort's buffer uses them): otherwise the runtime's own new
+// would hand out memory that the delete above frees, which AddressSanitizer reports as a mismatch.
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate (size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate (size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+void operator delete (void* memory, const std::nothrow_t&) noexcept
+{
+    release (memory);
+}
+void operator delete[] (void* memory, const std::nothrow_t&) noexcept
+{
+    release (memory);
+}
+void operator delete (void* memory) noexcept
+{
+    release (memory);
+}
+void operator delete[] (void* memory) noexcept
+{
+    release (memory);
+}
+void operator delete (void* memory, std::size_t) noexcept
+{
+    release (memory);
+}
+void operator delete[] (void* memory, std::size_t) noexcept
+{
+    release (memory);
+}
+void operator delete (void* memory, std::align_val_t) noexcept
+{
+    release (memory);
+}
+void operator delete[] (void* memory, std::align_val_t) noexcept
+{
+    release (memory);
+}
+void operator delete (void* memory, std::size_t, std::align_val_t) noexcept
+{
+    release (memory);
+}
+void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept
+{
+    release (memory);
+}
 
 namespace kelvane::test
 {

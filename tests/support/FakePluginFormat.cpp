@@ -2,16 +2,59 @@
 
 namespace kelvane::test
 {
-FakePluginInstance::FakePluginInstance (int numOutputChannels)
-    : juce::AudioPluginInstance (BusesProperties()
-                                     .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                     .withOutput ("Output", juce::AudioChannelSet::canonicalChannelSet (numOutputChannels), true))
+namespace
 {
+    class FakeEditor : public juce::AudioProcessorEditor
+    {
+    public:
+        FakeEditor (juce::AudioProcessor& instance, const juce::String& identifierToRecord)
+            : juce::AudioProcessorEditor (instance)
+            , identifier (identifierToRecord)
+        {
+            setSize (200, 100);
+        }
+
+        ~FakeEditor() override
+        {
+            processor.editorBeingDeleted (this);
+            fakePluginEvents().add ("editor deleted: " + identifier);
+        }
+
+    private:
+        const juce::String identifier;
+    };
+} // namespace
+
+juce::StringArray& fakePluginEvents()
+{
+    static juce::StringArray events;
+    return events;
+}
+
+FakePluginInstance::FakePluginInstance (int numOutputChannels, const juce::String& identifierToUse, bool hasOwnEditor)
+    : juce::AudioPluginInstance (
+          BusesProperties()
+              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+              .withOutput ("Output", juce::AudioChannelSet::canonicalChannelSet (numOutputChannels), true))
+    , identifier (identifierToUse)
+    , withEditor (hasOwnEditor)
+{
+}
+
+FakePluginInstance::~FakePluginInstance()
+{
+    if (withEditor)
+        fakePluginEvents().add ("instance deleted: " + identifier);
+}
+
+juce::AudioProcessorEditor* FakePluginInstance::createEditor()
+{
+    return withEditor ? new FakeEditor (*this, identifier) : nullptr;
 }
 
 void FakePluginInstance::fillInPluginDescription (juce::PluginDescription& description) const
 {
-    description = FakePluginFormat::describe ("fake");
+    description = FakePluginFormat::describe (identifier);
 }
 
 juce::PluginDescription FakePluginFormat::describe (const juce::String& identifier)
@@ -40,6 +83,8 @@ void FakePluginFormat::createPluginInstance (const juce::PluginDescription& desc
         pendingCreations->push_back (std::move (callback));
         return;
     }
-    callback (std::make_unique<FakePluginInstance> (description.numOutputChannels), {});
+    callback (std::make_unique<FakePluginInstance> (description.numOutputChannels, description.fileOrIdentifier,
+                                                    description.fileOrIdentifier.endsWith ("editor")),
+              {});
 }
 } // namespace kelvane::test

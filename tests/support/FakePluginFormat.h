@@ -4,14 +4,21 @@
 
 namespace kelvane::test
 {
+/** What happened to fake plug-ins and their editors, in order ("editor deleted: fake-editor",
+    "instance deleted: fake-editor"). Message thread. */
+juce::StringArray& fakePluginEvents();
+
 /**
     A plug-in that lives in the test process: it passes audio through unchanged, can change its
-    latency, and may have a single output channel. It shows what the built Kelvane.vst3 cannot.
+    latency, may have a single output channel, and may have an editor that records its
+    destruction. It shows what the built Kelvane.vst3 cannot.
 */
 class FakePluginInstance : public juce::AudioPluginInstance
 {
 public:
-    explicit FakePluginInstance (int numOutputChannels = 2);
+    explicit FakePluginInstance (int numOutputChannels = 2, const juce::String& identifier = "fake",
+                                 bool withEditor = false);
+    ~FakePluginInstance() override;
 
     void fillInPluginDescription (juce::PluginDescription& description) const override;
     const juce::String getName() const override { return "Fake"; }
@@ -22,8 +29,8 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return withEditor; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
@@ -34,10 +41,15 @@ public:
 
     std::atomic<int> preparations { 0 };
     std::atomic<int> releases { 0 };
+
+private:
+    const juce::String identifier;
+    const bool withEditor;
 };
 
 /** A plug-in format named "Fake" whose every identifier creates a FakePluginInstance; an
-    identifier ending in "mono" creates one with a single output channel. Given somewhere to keep
+    identifier ending in "mono" creates one with a single output channel, one ending in "editor"
+    one with an editor. Given somewhere to keep
     them, it keeps its creation callbacks instead of calling them, so a test can complete a
     creation whenever it likes. */
 class FakePluginFormat : public juce::AudioPluginFormat

@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "support/TolerantXErrors.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,6 +60,7 @@ void useTemporaryHome()
 
 void JuceEnvironment::SetUp()
 {
+    tolerateXErrors();
     juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     assertionLogger = std::make_unique<AssertionFailingLogger>();
     juce::Logger::setCurrentLogger (assertionLogger.get());

@@ -1,10 +1,117 @@
+#include "support/TestEnvironment.h"
+#include "validation/HostedEffect.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
-TEST (Vst3Editor, OpensAndClosesWhileProcessing)
+using kelvane::test::HostedEffect;
+
+/** Plays silence through the plug-in on a thread of its own until destroyed. */
+class AudioThread
 {
-    GTEST_SKIP() << "the effect's own editor does not exist yet (createEditor returns JUCE's generic "
-                    "editor as a stand-in); this test opens and closes it while processing once it does";
+public:
+    explicit AudioThread (HostedEffect& effectToPlay)
+        : effect (effectToPlay)
+        , thread (
+              [this]
+              {
+                  const juce::AudioBuffer<float> silence (2, effect.getMaximumBlockSize());
+                  while (!stop.load())
+                  {
+                      effect.process (silence);
+                      ++blocks;
+                  }
+              })
+    {
+    }
+
+    ~AudioThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    std::atomic<int> blocks { 0 };
+
+private:
+    HostedEffect& effect;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+/** The plug-in's editor as a host shows it: in a window of the host's own on the desktop. */
+class HostWindow
+{
+public:
+    explicit HostWindow (HostedEffect& effect)
+        : editor (effect.instance().createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+    }
+
+    juce::AudioProcessorEditor* get() const { return editor.get(); }
+
+private:
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+bool opensAtTheEffectsDefaultSize (const HostWindow& window)
+{
+    return kelvane::test::runMessageLoopUntil (
+        [&] { return window.get()->getWidth() == 1500 && window.get()->getHeight() == 780; }, 5000);
+}
+
+TEST (Vst3Editor, OpensResizesAndClosesWhileProcessingTwice)
+{
+    HostedEffect effect;
+    ASSERT_TRUE (effect.isLoaded());
+    ASSERT_TRUE (effect.instance().hasEditor());
+    AudioThread audio (effect);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        HostWindow window (effect);
+        ASSERT_NE (window.get(), nullptr);
+        EXPECT_TRUE (opensAtTheEffectsDefaultSize (window)) << window.get()->getBounds().toString();
+
+        window.get()->setSize (1300, 700);
+        kelvane::test::runMessageLoop (200);
+        EXPECT_EQ (window.get()->getBounds().getBottomRight(), juce::Point<int> (1300, 700));
+
+        // Back to the default, so the next round opens there again.
+        window.get()->setSize (1500, 780);
+        kelvane::test::runMessageLoop (200);
+    }
+
+    const auto blocksBefore = audio.blocks.load();
+    kelvane::test::runMessageLoop (50);
+    EXPECT_GT (audio.blocks.load(), blocksBefore) << "the audio kept running";
+}
+
+TEST (Vst3Editor, TwoEditorsAtOnce)
+{
+    HostedEffect first, second;
+    ASSERT_TRUE (first.isLoaded() && second.isLoaded());
+    AudioThread firstAudio (first), secondAudio (second);
+
+    auto a = std::make_unique<HostWindow> (first);
+    auto b = std::make_unique<HostWindow> (second);
+    ASSERT_TRUE (a->get() != nullptr && b->get() != nullptr);
+    EXPECT_TRUE (opensAtTheEffectsDefaultSize (*a));
+    EXPECT_TRUE (opensAtTheEffectsDefaultSize (*b));
+
+    a.reset();
+    kelvane::test::runMessageLoop (100);
+    b->get()->setSize (1400, 760);
+    kelvane::test::runMessageLoop (200);
+    EXPECT_EQ (b->get()->getBounds().getBottomRight(), juce::Point<int> (1400, 760));
 }
 } // namespace

@@ -1,0 +1,150 @@
+#include "source/editor/PluginEditor.h"
+
+#include "source/editor/EditorController.h"
+#include "source/editor/EditorLayout.h"
+#include "source/editor/lnf/Colours.h"
+
+namespace velmora
+{
+PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit)
+    , pluginProcessor (processorToEdit)
+    , toolbar (processorToEdit)
+    , eqEditor (processorToEdit, &hostContextProvider)
+    , pluginLoader (processorToEdit.pluginManager->formatManager, processorToEdit.pluginManager->knownPluginList)
+{
+    for (auto* child : std::initializer_list<juce::Component*> { &toolbar, &footbar, &eqEditor, &paramFocus,
+                                                                 &paramHarmonics, &paramMix, &pluginLoader })
+        addAndMakeVisible (child);
+
+    pluginLoader.onPluginSelected = [this] (const juce::PluginDescription& description)
+    { updateNewActivePlugin (description.fileOrIdentifier, {}); };
+
+    setResizable (true, true);
+
+    // The first layout runs before the controller exists, so it reserves the loader's area.
+    const auto size = usableSize (pluginProcessor.getState().nonParams.editorBounds.get());
+    setSize (size.x, size.y);
+    // After the size: the limits constrain the size the editor has at that moment.
+    setResizeLimits (minimumWidth, minimumHeight, maximumSize, maximumSize);
+
+    editorBoundsConnection =
+        pluginProcessor.getState().nonParams.editorBounds.changeSignal.connect ([this] { restoreEditorSize(); });
+    controller = std::make_unique<EditorController> (this);
+    pluginProcessor.pluginManager->listeners.add (this);
+}
+
+PluginEditor::~PluginEditor()
+{
+    pluginProcessor.pluginManager->listeners.remove (this);
+    pluginWindow.setContentOwned (nullptr, false);
+}
+
+juce::Point<int> PluginEditor::usableSize (juce::Point<int> storedSize)
+{
+    return { juce::jlimit (minimumWidth, maximumSize, storedSize.x),
+             juce::jlimit (minimumHeight, maximumSize, storedSize.y) };
+}
+
+void PluginEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (colours::background);
+    g.setColour (colours::separator);
+    g.fillRect (0, getHeight() - EditorLayout::ruleDistanceFromBottom, getWidth(), 1);
+}
+
+bool PluginEditor::isPluginListShown() const
+{
+    // The loader's own state, not whether it is on screen: an editor off the desktop or
+    // minimised would otherwise count as hiding the list.
+    return controller == nullptr || pluginLoader.closeButton.isVisible();
+}
+
+void PluginEditor::resized()
+{
+    const auto layout = EditorLayout::compute (getWidth(), getHeight(), isPluginListShown());
+    footbar.setBounds (layout.footbar);
+    pluginLoader.setBounds (layout.pluginLoader);
+    toolbar.setBounds (layout.toolbar);
+    paramFocus.setBounds (layout.paramFocus);
+    paramHarmonics.setBounds (layout.paramHarmonics);
+    paramMix.setBounds (layout.paramMix);
+    eqEditor.setBounds (layout.eqEditor);
+
+    // A window squeezed to nothing (a host's odd call) is not worth keeping.
+    const juce::Point<int> size { getWidth(), getHeight() };
+    if (size.x > 0 && size.y > 0)
+        pluginProcessor.getState().nonParams.editorBounds.set (size);
+}
+
+void PluginEditor::restoreEditorSize()
+{
+    const auto stored = pluginProcessor.getState().nonParams.editorBounds.get();
+    if (stored == juce::Point<int> { getWidth(), getHeight() })
+        return;
+
+    const auto size = usableSize (stored);
+    setSize (size.x, size.y);
+
+    // A stored size outside the limits may give the size the editor has already, which runs no
+    // layout: store the size it opened at all the same.
+    pluginProcessor.getState().nonParams.editorBounds.set (size);
+}
+
+void PluginEditor::clearActivePlugin()
+{
+    pluginWindow.clearContentComponent();
+
+    auto& nonParams = pluginProcessor.getState().nonParams;
+    nonParams.hostedPluginState.set ({});
+    nonParams.hostedPluginIdentifier.set ({});
+}
+
+void PluginEditor::updateNewActivePlugin (const juce::String& fileOrIdentifier, const juce::String& state)
+{
+    // Writing the same identifier would reload nothing, and writing its state would replace the
+    // stored state of a plug-in that is named but not loaded (one missing from the list).
+    if (fileOrIdentifier == pluginProcessor.getState().nonParams.hostedPluginIdentifier.get())
+        return;
+
+    clearActivePlugin();
+    if (fileOrIdentifier.isEmpty())
+        return;
+
+    // One turn later, behind the unload that emptying the identity has posted. The state goes
+    // first, so the load that the identifier starts finds it. A window closed meanwhile drops it.
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<PluginEditor> (this), fileOrIdentifier, state]
+        {
+            if (safeThis == nullptr)
+                return;
+
+            auto& nonParams = safeThis->pluginProcessor.getState().nonParams;
+            nonParams.hostedPluginState.set (state);
+            nonParams.hostedPluginIdentifier.set (fileOrIdentifier);
+        });
+}
+
+void PluginEditor::hostedPluginChanged (juce::AudioPluginInstance* instance)
+{
+    juce::AudioProcessorEditor* hostedEditor = nullptr;
+    if (instance != nullptr)
+        if (auto* hosted = pluginProcessor.getHostedPluginInstance(); hosted != nullptr && hosted->hasEditor())
+            hostedEditor = hosted->createEditorIfNeeded();
+
+    if (hostedEditor == nullptr)
+    {
+        pluginWindow.clearContentComponent();
+        return;
+    }
+
+    pluginWindow.setContentOwned (hostedEditor, true);
+    pluginWindow.setAlwaysOnTop (true);
+    pluginWindow.setVisible (true);
+}
+} // namespace velmora
+
+juce::AudioProcessorEditor* velmora::PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
+}
