@@ -1,7 +1,7 @@
 #include "scanner/SifteronSubprocess.h"
 
 #include "scanner/Log.h"
-#include "source/engine/ScannerProtocol.h"
+#include "source/protocol/ScannerProtocol.h"
 
 namespace
 {

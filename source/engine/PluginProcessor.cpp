@@ -1,12 +1,12 @@
 #include "source/engine/PluginProcessor.h"
 
-#include "source/engine/DryWetMixerProcessor.h"
-#include "source/engine/EqualizerProcessor.h"
-#include "source/engine/DeEqualizerProcessor.h"
-#include "source/engine/OversamplingProcessor.h"
-#include "source/engine/PostProcessor.h"
-#include "source/engine/PresetManager.h"
-#include "source/engine/SpectrumAnalyserProcessor.h"
+#include "source/engine/graph/DeEqualizerProcessor.h"
+#include "source/engine/graph/DryWetMixerProcessor.h"
+#include "source/engine/graph/EqualizerProcessor.h"
+#include "source/engine/graph/OversamplingProcessor.h"
+#include "source/engine/graph/PostProcessor.h"
+#include "source/engine/graph/SpectrumAnalyserProcessor.h"
+#include "source/engine/presets/PresetManager.h"
 
 namespace velmora
 {

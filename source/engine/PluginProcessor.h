@@ -3,8 +3,8 @@
 #include "kit/dsp/DelayLine.h"
 #include "kit/plugin/PluginBase.h"
 #include "source/engine/LatencyPublisher.h"
-#include "source/engine/PluginManager.h"
-#include "source/engine/PluginState.h"
+#include "source/engine/hosting/PluginManager.h"
+#include "source/engine/state/PluginState.h"
 
 #include <mutex>
 

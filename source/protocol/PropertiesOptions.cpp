@@ -1,4 +1,4 @@
-#include "source/engine/PropertiesOptions.h"
+#include "source/protocol/PropertiesOptions.h"
 
 namespace velmora
 {

@@ -1,4 +1,4 @@
-#include "source/engine/ScannerProtocol.h"
+#include "source/protocol/ScannerProtocol.h"
 
 namespace velmora
 {

@@ -1,6 +1,6 @@
 #include "scanner/ScannerTestSupport.h"
-#include "source/engine/ScannerProtocol.h"
-#include "source/engine/ScanningProcess.h"
+#include "source/engine/scanning/ScanningProcess.h"
+#include "source/protocol/ScannerProtocol.h"
 #include "support/BuiltPlugin.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "source/engine/Eq.h"
+#include "source/engine/dsp/Eq.h"
 
 #include "kit/dsp/BufferConversion.h"
 

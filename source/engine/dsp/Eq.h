@@ -7,7 +7,7 @@
 #include "kit/dsp/LowShelfFilter.h"
 #include "kit/dsp/PeakingFilter.h"
 #include "kit/dsp/SampleTypeHelpers.h"
-#include "source/engine/PluginState.h"
+#include "source/engine/state/PluginState.h"
 
 namespace velmora
 {

@@ -1,4 +1,4 @@
-#include "source/engine/HarmonicTrim.h"
+#include "source/engine/dsp/HarmonicTrim.h"
 
 namespace velmora
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/dsp/LinearRamp.h"
-#include "source/engine/PluginState.h"
+#include "source/engine/state/PluginState.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,4 +1,4 @@
-#include "source/engine/Saturation.h"
+#include "source/engine/dsp/Saturation.h"
 
 #include <xsimd/xsimd.hpp>
 

@@ -1,4 +1,4 @@
-#include "source/engine/SpectrumAnalyserTask.h"
+#include "source/engine/dsp/SpectrumAnalyserBackgroundTask.h"
 
 #include <algorithm>
 #include <cmath>

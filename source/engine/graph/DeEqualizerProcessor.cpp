@@ -1,4 +1,4 @@
-#include "source/engine/DeEqualizerProcessor.h"
+#include "source/engine/graph/DeEqualizerProcessor.h"
 
 namespace velmora
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/engine/EqualizerProcessor.h"
+#include "source/engine/graph/EqualizerProcessor.h"
 
 namespace velmora
 {

@@ -1,4 +1,4 @@
-#include "source/engine/DryWetMixerProcessor.h"
+#include "source/engine/graph/DryWetMixerProcessor.h"
 
 namespace velmora
 {

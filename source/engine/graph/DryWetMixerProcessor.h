@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/engine/IProcessorBase.h"
+#include "source/engine/graph/IProcessorBase.h"
 
 #include <juce_dsp/juce_dsp.h>
 

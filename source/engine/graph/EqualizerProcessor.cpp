@@ -1,4 +1,4 @@
-#include "source/engine/EqualizerProcessor.h"
+#include "source/engine/graph/EqualizerProcessor.h"
 
 namespace velmora
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "source/engine/Eq.h"
-#include "source/engine/IProcessorBase.h"
+#include "source/engine/dsp/Eq.h"
+#include "source/engine/graph/IProcessorBase.h"
 
 namespace velmora
 {

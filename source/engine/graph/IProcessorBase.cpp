@@ -1,4 +1,4 @@
-#include "source/engine/IProcessorBase.h"
+#include "source/engine/graph/IProcessorBase.h"
 
 namespace velmora
 {

@@ -1,4 +1,4 @@
-#include "source/engine/OversamplingProcessor.h"
+#include "source/engine/graph/OversamplingProcessor.h"
 
 namespace velmora
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "source/engine/HarmonicTrim.h"
-#include "source/engine/IProcessorBase.h"
-#include "source/engine/PluginState.h"
-#include "source/engine/Saturation.h"
+#include "source/engine/dsp/HarmonicTrim.h"
+#include "source/engine/dsp/Saturation.h"
+#include "source/engine/graph/IProcessorBase.h"
+#include "source/engine/state/PluginState.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,4 +1,4 @@
-#include "source/engine/PostProcessor.h"
+#include "source/engine/graph/PostProcessor.h"
 
 namespace velmora
 {

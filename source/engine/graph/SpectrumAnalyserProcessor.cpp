@@ -1,4 +1,4 @@
-#include "source/engine/SpectrumAnalyserProcessor.h"
+#include "source/engine/graph/SpectrumAnalyserProcessor.h"
 
 namespace velmora
 {

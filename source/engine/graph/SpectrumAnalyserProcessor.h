@@ -1,7 +1,7 @@
 #pragma once
 
-#include "source/engine/IProcessorBase.h"
-#include "source/engine/SpectrumAnalyserTask.h"
+#include "source/engine/dsp/SpectrumAnalyserBackgroundTask.h"
+#include "source/engine/graph/IProcessorBase.h"
 
 namespace velmora
 {

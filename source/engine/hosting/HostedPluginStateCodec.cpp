@@ -1,4 +1,4 @@
-#include "source/engine/HostedPluginStateCodec.h"
+#include "source/engine/hosting/HostedPluginStateCodec.h"
 
 namespace velmora
 {

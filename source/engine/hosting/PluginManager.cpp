@@ -1,9 +1,9 @@
-#include "source/engine/PluginManager.h"
+#include "source/engine/hosting/PluginManager.h"
 
-#include "source/engine/HostedPluginStateCodec.h"
 #include "source/engine/PluginProcessor.h"
-#include "source/engine/PropertiesOptions.h"
-#include "source/engine/ScanningProcess.h"
+#include "source/engine/hosting/HostedPluginStateCodec.h"
+#include "source/engine/scanning/ScanningProcess.h"
+#include "source/protocol/PropertiesOptions.h"
 
 namespace velmora
 {

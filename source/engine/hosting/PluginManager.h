@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/state/ScopedConnection.h"
-#include "source/engine/RetiredPluginReleaser.h"
+#include "source/engine/hosting/RetiredPluginReleaser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "source/engine/RetiredPluginReleaser.h"
+#include "source/engine/hosting/RetiredPluginReleaser.h"
 
 namespace velmora
 {

@@ -1,8 +1,8 @@
-#include "source/engine/PresetFileInterface.h"
+#include "source/engine/presets/PresetFileInterface.h"
 
-#include "source/engine/HostedPluginStateCodec.h"
 #include "source/engine/PluginProcessor.h"
-#include "source/engine/PresetManager.h"
+#include "source/engine/hosting/HostedPluginStateCodec.h"
+#include "source/engine/presets/PresetManager.h"
 
 namespace velmora
 {

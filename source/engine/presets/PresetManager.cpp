@@ -1,4 +1,4 @@
-#include "source/engine/PresetManager.h"
+#include "source/engine/presets/PresetManager.h"
 
 #include "source/engine/PluginProcessor.h"
 

@@ -1,6 +1,6 @@
-#include "source/engine/ScanningProcess.h"
+#include "source/engine/scanning/ScanningProcess.h"
 
-#include "source/engine/SuperProcess.h"
+#include "source/engine/scanning/SuperProcess.h"
 
 namespace velmora
 {

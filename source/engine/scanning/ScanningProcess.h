@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/engine/ScannerProtocol.h"
+#include "source/protocol/ScannerProtocol.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "source/engine/SuperProcess.h"
+#include "source/engine/scanning/SuperProcess.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/engine/ScanningProcess.h"
+#include "source/engine/scanning/ScanningProcess.h"
 
 #include <juce_events/juce_events.h>
 

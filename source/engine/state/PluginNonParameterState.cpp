@@ -1,4 +1,4 @@
-#include "source/engine/PluginNonParameterState.h"
+#include "source/engine/state/PluginNonParameterState.h"
 
 namespace velmora
 {

@@ -1,4 +1,4 @@
-#include "source/engine/PluginParameterState.h"
+#include "source/engine/state/PluginParameterState.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "kit/state/JSONSerializer.h"
 #include "kit/state/PluginStateImpl.h"
-#include "source/engine/PluginNonParameterState.h"
-#include "source/engine/PluginParameterState.h"
+#include "source/engine/state/PluginNonParameterState.h"
+#include "source/engine/state/PluginParameterState.h"
 
 namespace velmora
 {

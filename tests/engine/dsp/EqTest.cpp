@@ -1,4 +1,4 @@
-#include "source/engine/Eq.h"
+#include "source/engine/dsp/Eq.h"
 
 #include "kit/state/MinimalProcessor.h"
 #include "support/AllocationCounter.h"

@@ -1,6 +1,6 @@
-#include "source/engine/OversamplingProcessor.h"
 #include "source/engine/PluginProcessor.h"
-#include "source/engine/SpectrumAnalyserProcessor.h"
+#include "source/engine/graph/OversamplingProcessor.h"
+#include "source/engine/graph/SpectrumAnalyserProcessor.h"
 
 #include "kit/state/MinimalProcessor.h"
 #include "support/PreparedProcessor.h"

@@ -1,5 +1,5 @@
 #include "source/engine/PluginProcessor.h"
-#include "source/engine/PropertiesOptions.h"
+#include "source/protocol/PropertiesOptions.h"
 #include "support/FakePluginFormat.h"
 #include "support/TestEnvironment.h"
 

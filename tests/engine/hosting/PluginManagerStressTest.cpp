@@ -1,4 +1,4 @@
-#include "source/engine/PluginManager.h"
+#include "source/engine/hosting/PluginManager.h"
 #include "support/BuiltPlugin.h"
 #include "support/FakePluginFormat.h"
 #include "support/PreparedProcessor.h"

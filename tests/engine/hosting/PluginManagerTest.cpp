@@ -1,5 +1,5 @@
-#include "source/engine/HostedPluginStateCodec.h"
-#include "source/engine/PluginManager.h"
+#include "source/engine/hosting/PluginManager.h"
+#include "source/engine/hosting/HostedPluginStateCodec.h"
 #include "support/BuiltPlugin.h"
 #include "support/FakePluginFormat.h"
 #include "support/PreparedProcessor.h"

@@ -1,10 +1,10 @@
-#include "source/engine/PresetManager.h"
+#include "source/engine/presets/PresetManager.h"
 #include "kit/state/JSONTextCodec.h"
 #include "source/engine/PluginProcessor.h"
-#include "source/engine/PresetFileInterface.h"
-#include "support/TestEnvironment.h"
+#include "source/engine/presets/PresetFileInterface.h"
 #include "support/BuiltPlugin.h"
 #include "support/ParameterValues.h"
+#include "support/TestEnvironment.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "source/engine/ScanningProcess.h"
+#include "source/engine/scanning/ScanningProcess.h"
 #include "scanner/ScannerTestSupport.h"
-#include "source/engine/PropertiesOptions.h"
+#include "source/protocol/PropertiesOptions.h"
 #include "support/BuiltPlugin.h"
 #include "support/TestEnvironment.h"
 

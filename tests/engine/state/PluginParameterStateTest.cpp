@@ -1,5 +1,5 @@
-#include "source/engine/PluginNonParameterState.h"
-#include "source/engine/PluginState.h"
+#include "source/engine/state/PluginNonParameterState.h"
+#include "source/engine/state/PluginState.h"
 #include "tests/kit/state/MinimalProcessor.h"
 
 #include <gtest/gtest.h>

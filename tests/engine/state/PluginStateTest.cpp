@@ -1,8 +1,8 @@
+#include "source/engine/state/PluginState.h"
 #include "kit/state/JSONTextCodec.h"
-#include "source/engine/PluginState.h"
+#include "support/ParameterValues.h"
 #include "support/TestEnvironment.h"
 #include "tests/kit/state/MinimalProcessor.h"
-#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
