@@ -7,7 +7,9 @@ namespace velmora
 /**
     What the effect (the coordinator) and the scanner program Sifteron (the worker) must agree on:
     the child-process id, where the coordinator finds the scanner, and the two messages of one
-    exchange. Both programs compile this code; it is the only code they share.
+    exchange. Both programs link it from the protocol library (with the application-data file
+    options, which place Sifteron's log beside the effect's files); that library is the only code
+    they share.
 
     A ScanRequest is the format name and the file to probe, each as UTF-8 text followed by a zero
     byte. A ScanReply is the UTF-8 text of an XML document whose root "LIST" holds one "PLUGIN"
