@@ -62,15 +62,12 @@ nlohmann::json PresetFileInterface::buildPresetState() const
 
 nlohmann::json PresetFileInterface::buildHostedPluginState() const
 {
-    auto hostedPlugin = nlohmann::json::object();
-    hostedPlugin[identifierKey] = processor.getState().nonParams.hostedPluginIdentifier.get().toStdString();
+    const auto hosted = processor.snapshotHostedPlugin();
 
-    if (auto* instance = processor.getHostedPluginInstance())
-    {
-        juce::MemoryBlock instanceState;
-        instance->getStateInformation (instanceState);
-        hostedPlugin[stateKey] = instanceState.toBase64Encoding().toStdString();
-    }
+    auto hostedPlugin = nlohmann::json::object();
+    hostedPlugin[identifierKey] = hosted.identifier.toStdString();
+    if (hosted.state.has_value())
+        hostedPlugin[stateKey] = hosted.state->toBase64Encoding().toStdString();
 
     return hostedPlugin;
 }

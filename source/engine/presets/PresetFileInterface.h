@@ -12,8 +12,8 @@ class PluginProcessor;
 
 /**
     The preset bar's file interface: every preset it saves carries the hosted plug-in under
-    "hosted_plugin" ("file_or_identifier", and "filterState" while an instance is hosted), and
-    whenever a preset is loaded or saved it hands that preset's hosted plug-in to
+    "hosted_plugin" ("file_or_identifier", and "filterState" while the hosted instance is that
+    plug-in), and whenever a preset is loaded or saved it hands that preset's hosted plug-in to
     onLoadHostedPlugin. Lives with the editor, so presets bring their hosted plug-in only while
     the editor is open.
 
@@ -30,7 +30,8 @@ public:
     void savePreset() override;
     juce::Result resaveCurrentPreset() override;
 
-    /** "file_or_identifier" (always) and "filterState" (while a plug-in instance is hosted). */
+    /** "file_or_identifier" (always) and "filterState" (while the hosted instance is the plug-in
+        that identifier names; see PluginProcessor::snapshotHostedPlugin). */
     nlohmann::json buildHostedPluginState() const;
 
     /** Hands the current preset's hosted plug-in to onLoadHostedPlugin: its identifier and state

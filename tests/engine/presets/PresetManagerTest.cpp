@@ -280,6 +280,27 @@ TEST_F (PresetManagerTest, SaveAsWithAHostedInstanceStoresItsCurrentState)
                                                { "filterState", hostedState.toBase64Encoding().toStdString() } }));
 }
 
+TEST_F (PresetManagerTest, APresetSavedWhileAnUnlistedPluginIsNamedCarriesNoStateOfTheHostedOne)
+{
+    processor->prepareToPlay (48000.0, 512);
+    const auto kelvane = kelvane::test::describeBuiltVst3();
+    processor->pluginManager->knownPluginList.addType (kelvane);
+    values().hostedPluginIdentifier.set (kelvane.fileOrIdentifier);
+    ASSERT_TRUE (kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; }, 5000));
+
+    // The slot keeps Kelvane hosted while the state names a plug-in it cannot load.
+    values().hostedPluginIdentifier.set ("/nowhere/Unlisted.vst3");
+    kelvane::test::runMessageLoop (100);
+    ASSERT_NE (processor->getHostedPluginInstance(), nullptr);
+
+    auto& fileInterface = openFileInterface();
+    nameToSave = "Unlisted";
+    fileInterface.savePreset();
+
+    const auto hostedPlugin = readJSON (userFolder().getChildFile ("Unlisted.preset"))["preset_state"]["hosted_plugin"];
+    EXPECT_EQ (hostedPlugin, (nlohmann::json { { "file_or_identifier", "/nowhere/Unlisted.vst3" } }));
+}
+
 TEST_F (PresetManagerTest, ResaveKeepsNameVendorCategoryAndFileAndWritesTheCurrentValues)
 {
     const auto file = userFolder().getChildFile ("Pad.preset");
