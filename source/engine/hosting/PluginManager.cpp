@@ -155,11 +155,29 @@ void PluginManager::notifyPluginChanged()
 
 void PluginManager::bumpStateVersion()
 {
-    // Assigning notifies the host, without a change gesture, only when the value changes.
+    // The hosted plug-in may report from its audio thread, so no lock: every bump is counted, and
+    // a thread that finds none applying applies all that are counted, until none are left.
+    pendingStateVersionBumps.fetch_add (1);
+    while (pendingStateVersionBumps.load() > 0 && ! applyingStateVersionBumps.exchange (true))
+    {
+        advanceStateVersion (pendingStateVersionBumps.exchange (0));
+        applyingStateVersionBumps.store (false);
+    }
+}
+
+void PluginManager::advanceStateVersion (int steps)
+{
+    if (steps == 0)
+        return;
+
     juce::AudioParameterFloat& stateVersion = *processor.getState().params.stateVersionNum;
     const auto& range = stateVersion.getNormalisableRange();
-    const auto next = stateVersion.get() + 1.0f;
-    stateVersion = next > range.end ? range.start : next;
+    auto value = stateVersion.get();
+    for (; steps > 0; --steps)
+        value = value + 1.0f > range.end ? range.start : value + 1.0f;
+
+    // Assigning notifies the host, without a change gesture, only when the value changes.
+    stateVersion = value;
 }
 
 bool PluginManager::isHostedInstance (const juce::AudioProcessor* reporter) const

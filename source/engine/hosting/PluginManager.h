@@ -6,6 +6,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 namespace velmora
 {
 class PluginProcessor;
@@ -46,7 +48,8 @@ public:
     /** Calls every listener with the current hosted instance (or null). */
     void notifyPluginChanged();
 
-    /** Advances `state_version_num`: 1, 2, ... 100, then 1 again. Any thread. */
+    /** Advances `state_version_num`: 1, 2, ... 100, then 1 again. Any thread, lock-free: bumps
+        from several threads at once are all counted. */
     void bumpStateVersion();
 
     /** Message thread: shows an asynchronous "Plugin Load Failed" box; a later one replaces it. */
@@ -66,6 +69,7 @@ private:
     void unload();
     void restoreKnownPluginList();
     bool isHostedInstance (const juce::AudioProcessor* reporter) const;
+    void advanceStateVersion (int steps);
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void audioProcessorParameterChanged (juce::AudioProcessor* reporter, int parameterIndex, float newValue) override;
@@ -76,6 +80,11 @@ private:
     RetiredPluginReleaser retiredPlugins;
     std::unique_ptr<juce::Component> messageBox;
     kit::ScopedConnection identifierConnection;
+
+    // Any thread: bumps counted and not yet applied, and whether a thread is applying them (that
+    // thread alone reads and writes the parameter for its bumps).
+    std::atomic<int> pendingStateVersionBumps { 0 };
+    std::atomic<bool> applyingStateVersionBumps { false };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PluginManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginManager)

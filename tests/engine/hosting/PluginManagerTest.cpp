@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using kelvane::test::FakePluginFormat;
@@ -273,6 +275,24 @@ TEST_F (PluginManagerTest, TheStateVersionWrapsFrom100To1)
         manager().bumpStateVersion();
         EXPECT_FLOAT_EQ (stateVersion(), step.after) << "from " << step.before;
     }
+}
+
+TEST_F (PluginManagerTest, BumpsFromTwoThreadsAtOnceAreAllCounted)
+{
+    kelvane::test::setPlainValue (*processor().getState().params.stateVersionNum, 1.0f);
+
+    // 2 x 1050 bumps from 1: twenty-one turns of 100 and 0 more.
+    constexpr int bumpsPerThread = 1050;
+    const auto bump = [this]
+    {
+        for (int i = 0; i < bumpsPerThread; ++i)
+            manager().bumpStateVersion();
+    };
+    std::thread first (bump), second (bump);
+    first.join();
+    second.join();
+
+    EXPECT_FLOAT_EQ (stateVersion(), 1.0f);
 }
 
 TEST_F (PluginManagerTest, AHostedLatencyChangeReachesBothDryPathsAtTheNextBlock)
