@@ -254,7 +254,9 @@ void ScanningProcess::SuperProcess::waitForExit (int timeoutMs)
 
 void ScanningProcess::SuperProcess::killAndReap()
 {
-    if (workerReaped)
+    // Once the child is reaped (by us, or by a host that ignores SIGCHLD) its process id is free
+    // and may already name another process: only a child that has not exited is signalled.
+    if (hasWorkerExited())
         return;
 
     ::kill (workerPid, SIGKILL);
