@@ -68,7 +68,7 @@ nlohmann::json presetJSON (const std::string& name, nlohmann::json state, const 
              { "preset_file", "" },
              { "preset_state", std::move (state) },
              { "vendor", vendor },
-             { "version", "0.0.55" } };
+             { "version", JucePlugin_VersionString } };
 }
 
 void writeFile (const juce::File& file, const std::string& bytes)
@@ -220,7 +220,7 @@ TEST_F (PresetManagerTest, SaveAsWithoutAHostedPluginWritesThePresetFileAndLoads
     const auto json = readJSON (file);
     EXPECT_EQ (json["name"], "Bright");
     EXPECT_EQ (json["preset_file"], file.getFullPathName().toStdString());
-    EXPECT_EQ (json["version"], "0.0.55");
+    EXPECT_EQ (json["version"], JucePlugin_VersionString);
     EXPECT_EQ (json["preset_state"].size(), 17u);
     EXPECT_EQ (json["preset_state"]["hosted_plugin"], (nlohmann::json { { "file_or_identifier", "" } }));
     EXPECT_EQ (json["preset_state"]["saturation_type"], 2);
@@ -323,7 +323,7 @@ TEST_F (PresetManagerTest, ResaveKeepsNameVendorCategoryAndFileAndWritesTheCurre
     EXPECT_EQ (resaved["vendor"], "Someone");
     EXPECT_EQ (resaved["category"], "Pads");
     EXPECT_EQ (resaved["preset_file"], file.getFullPathName().toStdString());
-    EXPECT_EQ (resaved["version"], "0.0.55");
+    EXPECT_EQ (resaved["version"], JucePlugin_VersionString);
     EXPECT_EQ (resaved["preset_state"]["dry_wet"], 0.75);
     EXPECT_EQ (resaved["preset_state"]["hosted_plugin"]["file_or_identifier"], "/plug-ins/Other.vst3");
     EXPECT_FALSE (manager().isPresetDirty());

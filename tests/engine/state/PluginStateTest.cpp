@@ -192,7 +192,7 @@ TEST (PluginStateSaving, FreshStateStartsWithMarkAndVersionInUTF16)
     const auto bytes = save (processor.state);
     const auto* data = static_cast<const juce::uint8*> (bytes.getData());
 
-    const std::string expectedStart = "[\"0.0.55\",";
+    const std::string expectedStart = "[\"" JucePlugin_VersionString "\",";
     ASSERT_GE (bytes.getSize(), 2 + 2 * expectedStart.size());
     EXPECT_EQ (data[0], 0xff);
     EXPECT_EQ (data[1], 0xfe);
@@ -220,7 +220,7 @@ TEST (PluginStateSaving, DocumentHoldsVersionValuesAndParametersInOrderWithTheir
     EXPECT_EQ (text, document.dump()) << "written without whitespace";
     ASSERT_TRUE (document.is_array());
     ASSERT_EQ (document.size(), 3u);
-    EXPECT_EQ (document[0], "0.0.55");
+    EXPECT_EQ (document[0], JucePlugin_VersionString);
     EXPECT_EQ (document[1], nlohmann::json::parse (R"(["editor_bounds",[1500,780],"filterState","","file_or_identifier",""])"));
 
     const struct
