@@ -172,7 +172,9 @@ void PluginManager::advanceStateVersion (int steps)
 
     juce::AudioParameterFloat& stateVersion = *processor.getState().params.stateVersionNum;
     const auto& range = stateVersion.getNormalisableRange();
-    auto value = stateVersion.get();
+    // From the nearest whole number: the parameter keeps its value normalised, and a value read
+    // back a little above 99 would otherwise wrap one step early.
+    auto value = (float) juce::roundToInt (stateVersion.get());
     for (; steps > 0; --steps)
         value = value + 1.0f > range.end ? range.start : value + 1.0f;
 
