@@ -1,10 +1,10 @@
-#include "source/engine/DeEqualizerProcessor.h"
-#include "source/engine/DryWetMixerProcessor.h"
-#include "source/engine/EqualizerProcessor.h"
-#include "source/engine/OversamplingProcessor.h"
 #include "source/engine/PluginProcessor.h"
-#include "source/engine/PostProcessor.h"
-#include "source/engine/SpectrumAnalyserProcessor.h"
+#include "source/engine/graph/DeEqualizerProcessor.h"
+#include "source/engine/graph/DryWetMixerProcessor.h"
+#include "source/engine/graph/EqualizerProcessor.h"
+#include "source/engine/graph/OversamplingProcessor.h"
+#include "source/engine/graph/PostProcessor.h"
+#include "source/engine/graph/SpectrumAnalyserProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

@@ -1,7 +1,7 @@
 // Scanning a folder of plug-in files in the scanner program Sifteron, against JUCE's own scanner
 // inside this process. The folder holds copies of the built Kelvane.vst3 and a bundle that is no
 // plug-in; a further run adds the module that crashes, which only Sifteron survives.
-#include "source/engine/ScanningProcess.h"
+#include "source/engine/scanning/ScanningProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>

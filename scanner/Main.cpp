@@ -18,8 +18,8 @@ extern "C" __attribute__ ((visibility ("default"), used)) const char* __tsan_def
 }
 #endif
 
-// JUCE's START_JUCE_APPLICATION refuses the plug-in's shared configuration, which this program
-// is compiled with, so the program starts JUCE's application the way that macro does.
+// Starts JUCE's application the way START_JUCE_APPLICATION does, and then flushes the log, which
+// that macro's main would leave to the logger's destruction at exit.
 int main (int argc, char* argv[])
 {
     juce::JUCEApplicationBase::createInstance = &createSifteron;

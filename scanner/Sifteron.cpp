@@ -2,8 +2,8 @@
 
 #include "scanner/Log.h"
 #include "scanner/SignalHandler.h"
-#include "source/engine/PropertiesOptions.h"
-#include "source/engine/ScannerProtocol.h"
+#include "source/protocol/PropertiesOptions.h"
+#include "source/protocol/ScannerProtocol.h"
 
 #include <spdlog/async.h>
 #include <spdlog/sinks/basic_file_sink.h>

@@ -1,7 +1,7 @@
 #include "scanner/SifteronSubprocess.h"
 
 #include "scanner/Log.h"
-#include "source/engine/ScannerProtocol.h"
+#include "source/protocol/ScannerProtocol.h"
 
 namespace
 {
@@ -161,8 +161,13 @@ bool SifteronSubprocess::doScan (const juce::MemoryBlock& request)
                       [&] (auto* candidate) { return candidate->getName() == scanRequest.formatName; });
     if (format == formats.end())
     {
+        // Every request is answered: the coordinator waits for a reply, on a pool thread without
+        // a deadline.
         SPDLOG_ERROR ("Sifteron doesn't support {} - {}", formatName, file);
-        return false;
+        sendPluginDescriptions (juce::OwnedArray<juce::PluginDescription>());
+
+        SPDLOG_INFO ("Exit }");
+        return true;
     }
 
     if (juce::MessageManager::getInstance()->isThisTheMessageThread() ||

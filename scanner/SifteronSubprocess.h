@@ -10,7 +10,9 @@
 /**
     The worker end of the scanner protocol: receives each request on JUCE's connection thread,
     has the file probed on the message thread with JUCE's plug-in format, answers with one reply
-    and logs every step, with one record per plug-in description found.
+    and logs every step, with one record per plug-in description found. A request for a format it
+    does not know is answered at once, on the connection thread, with a reply that holds no
+    descriptions.
 
     JUCE's juce::ChildProcessWorker offers no way to stop its connection other than destroying
     it, so the connection is a member that this object destroys first: no request can reach a

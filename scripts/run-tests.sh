@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, builds everything (plug-in, standalone program, tests, benchmarks) and runs every test;
 # then builds the tests with AddressSanitizer and UndefinedBehaviourSanitizer and runs every test
-# again, and builds them with ThreadSanitizer and runs the tests that set threads against each
-# other. Tests that open windows get a virtual display.
+# again. Tests that open windows get a virtual display. ThreadSanitizer has its own command in the
+# README.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${KELVANE_BUILD_DIR:-$root/build}"
@@ -12,7 +12,7 @@ cmake --build "$build_dir"
 (cd "$build_dir" && xvfb-run -a ctest --output-on-failure -j "$(nproc)")
 
 # The AddressSanitizer/UndefinedBehaviourSanitizer variant, as a CMake workflow preset in
-# build-asan/. (ThreadSanitizer has its own command in the README.)
+# build-asan/.
 cd "$root"
 export CTEST_PARALLEL_LEVEL="$(nproc)"
 xvfb-run -a cmake --workflow --preset asan

@@ -11,8 +11,9 @@ namespace kit
 {
 /**
     Runs state loads on the message thread: at once when asked there, otherwise the bytes are
-    copied into a lock-free queue and a 10 ms message-thread timer runs them at its next tick,
-    in the order they arrived. Created and destroyed on the message thread.
+    copied into a lock-free queue and a 10 ms message-thread timer runs them at its next tick.
+    The queue keeps the order of the loads from each thread; loads queued by different threads at
+    the same time may run in either order. Created and destroyed on the message thread.
 */
 class DeferredStateLoader : private juce::Timer
 {

@@ -5,7 +5,7 @@
 #include "source/editor/lnf/PresetsCompLNF.h"
 #include "source/editor/lnf/ShowPluginListBtnLNF.h"
 #include "source/engine/PluginProcessor.h"
-#include "source/engine/PresetFileInterface.h"
+#include "source/engine/presets/PresetFileInterface.h"
 
 namespace velmora
 {

@@ -1,12 +1,12 @@
 #include "source/engine/PluginProcessor.h"
 
-#include "source/engine/DryWetMixerProcessor.h"
-#include "source/engine/EqualizerProcessor.h"
-#include "source/engine/DeEqualizerProcessor.h"
-#include "source/engine/OversamplingProcessor.h"
-#include "source/engine/PostProcessor.h"
-#include "source/engine/PresetManager.h"
-#include "source/engine/SpectrumAnalyserProcessor.h"
+#include "source/engine/graph/DeEqualizerProcessor.h"
+#include "source/engine/graph/DryWetMixerProcessor.h"
+#include "source/engine/graph/EqualizerProcessor.h"
+#include "source/engine/graph/OversamplingProcessor.h"
+#include "source/engine/graph/PostProcessor.h"
+#include "source/engine/graph/SpectrumAnalyserProcessor.h"
+#include "source/engine/presets/PresetManager.h"
 
 namespace velmora
 {
@@ -261,27 +261,31 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::storeHostedPluginState()
 {
+    // Without a state of its own the identifier keeps the state text it was given.
+    if (auto hosted = snapshotHostedPlugin(); hosted.state.has_value())
+        state.nonParams.hostedPluginState.set (hosted.state->toBase64Encoding());
+}
+
+PluginProcessor::HostedPluginSnapshot PluginProcessor::snapshotHostedPlugin() const
+{
+    HostedPluginSnapshot snapshot;
     juce::AudioProcessorGraph::Node::Ptr node;
-    juce::String identifier;
     {
         const std::scoped_lock lock (hostedSlotLock);
-        node = hostedPluginNode;
-        identifier = hostedPluginIdentifier;
+        snapshot.identifier = state.nonParams.hostedPluginIdentifier.get();
+        if (hostedPluginIdentifier == snapshot.identifier)
+            node = hostedPluginNode;
     }
 
-    auto* instance = node != nullptr ? dynamic_cast<juce::AudioPluginInstance*> (node->getProcessor()) : nullptr;
-    if (instance == nullptr)
-        return;
-
-    // While the identity names another plug-in (one that is not listed, or whose creation failed)
-    // the hosted plug-in's state must not be stored under that other plug-in's name.
-    auto& nonParams = state.nonParams;
-    if (identifier != nonParams.hostedPluginIdentifier.get())
-        return;
-
-    juce::MemoryBlock hostedState;
-    instance->getStateInformation (hostedState);
-    nonParams.hostedPluginState.set (hostedState.toBase64Encoding());
+    // Asked outside the lock: a plug-in may wait for the message thread while it saves, and the
+    // message thread takes the lock to change the slot. The node keeps the instance alive.
+    if (auto* instance = node != nullptr ? dynamic_cast<juce::AudioPluginInstance*> (node->getProcessor()) : nullptr)
+    {
+        juce::MemoryBlock instanceState;
+        instance->getStateInformation (instanceState);
+        snapshot.state = std::move (instanceState);
+    }
+    return snapshot;
 }
 } // namespace velmora
 

@@ -3,10 +3,11 @@
 #include "kit/dsp/DelayLine.h"
 #include "kit/plugin/PluginBase.h"
 #include "source/engine/LatencyPublisher.h"
-#include "source/engine/PluginManager.h"
-#include "source/engine/PluginState.h"
+#include "source/engine/hosting/PluginManager.h"
+#include "source/engine/state/PluginState.h"
 
 #include <mutex>
+#include <optional>
 
 namespace kit::presets
 {
@@ -54,9 +55,25 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    /** Stores the hosted plug-in's current state into `filterState`, then saves the whole state.
-        Any thread. */
+    /** Stores the hosted plug-in's current state into `filterState` (see snapshotHostedPlugin),
+        then saves the whole state. Any thread. */
     void getStateInformation (juce::MemoryBlock& destData) override;
+
+    /** The hosted plug-in as a saved state or a preset records it. */
+    struct HostedPluginSnapshot
+    {
+        /** The plug-in that the state names (`file_or_identifier`). */
+        juce::String identifier;
+
+        /** The hosted instance's current state; none while nothing is hosted or while the
+            identifier names another plug-in than the hosted one (one that is not listed, or whose
+            creation failed), so that no plug-in's state is ever recorded under another's name. */
+        std::optional<juce::MemoryBlock> state;
+    };
+
+    /** The identifier the state names and, when the hosted instance belongs to it, that
+        instance's state. Any thread. */
+    HostedPluginSnapshot snapshotHostedPlugin() const;
 
     void processAudioBlock (juce::AudioBuffer<float>& buffer) override;
 

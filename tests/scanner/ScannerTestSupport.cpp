@@ -1,6 +1,6 @@
 #include "scanner/ScannerTestSupport.h"
 
-#include "source/engine/PropertiesOptions.h"
+#include "source/protocol/PropertiesOptions.h"
 #include "support/BuiltPlugin.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "scanner/ScannerTestSupport.h"
-#include "source/engine/ScannerProtocol.h"
-#include "source/engine/ScanningProcess.h"
+#include "source/engine/scanning/ScanningProcess.h"
+#include "source/protocol/ScannerProtocol.h"
 #include "support/BuiltPlugin.h"
 #include "support/TestEnvironment.h"
 
@@ -165,7 +165,7 @@ TEST_F (SifteronTest, ARequestIsReceivedOnTheConnectionThreadAndProbedAndAnswere
     EXPECT_EQ (fields[10], "\tuniqueId: " + juce::String (found[0]->uniqueId));
 }
 
-TEST_F (SifteronTest, AnEmptyMessageAndAFormatItDoesNotKnowGetNoReply)
+TEST_F (SifteronTest, AFormatItDoesNotKnowOrAnEmptyOneGetsAReplyWithNoDescriptionsAtOnce)
 {
     ReplyCollector coordinator;
     ASSERT_TRUE (
@@ -175,10 +175,12 @@ TEST_F (SifteronTest, AnEmptyMessageAndAFormatItDoesNotKnowGetNoReply)
 
     const auto notAPlugin = notAPluginBundle().getFullPathName();
     const auto unknownFormat = velmora::ScannerProtocol::encodeRequest ({ "AU", "/Library/Audio/Some.component" });
+    const auto emptyFormat = velmora::ScannerProtocol::encodeRequest ({ "", "" });
     coordinator.sendMessageToWorker ({});
     coordinator.sendMessageToWorker (unknownFormat);
+    coordinator.sendMessageToWorker (emptyFormat);
     coordinator.sendMessageToWorker (velmora::ScannerProtocol::encodeRequest ({ "VST3", notAPlugin }));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return !coordinator.getReplies().empty(); }, 10000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return coordinator.getReplies().size() >= 3; }, 10000));
     juce::Thread::sleep (200);
 
     // JUCE's coordinator only asks the scanner to quit; the test reaps it.
@@ -186,10 +188,13 @@ TEST_F (SifteronTest, AnEmptyMessageAndAFormatItDoesNotKnowGetNoReply)
     ASSERT_NE (waitForExit (scanners.front(), std::chrono::seconds (5)), -1);
 
     const auto replies = coordinator.getReplies();
-    ASSERT_EQ (replies.size(), 1u);
-    const auto reply = velmora::ScannerProtocol::parseReply (replies.front());
-    ASSERT_NE (reply, nullptr);
-    EXPECT_EQ (reply->getNumChildElements(), 0);
+    ASSERT_EQ (replies.size(), 3u);
+    for (const auto& message : replies)
+    {
+        const auto reply = velmora::ScannerProtocol::parseReply (message);
+        ASSERT_NE (reply, nullptr);
+        EXPECT_EQ (reply->getNumChildElements(), 0);
+    }
 
     const auto log = readScannerLog();
     ASSERT_FALSE (log.empty());
@@ -204,14 +209,17 @@ TEST_F (SifteronTest, AnEmptyMessageAndAFormatItDoesNotKnowGetNoReply)
             errorsOnMessageThread.push_back (record.message);
     }
 
-    // JUCE's connection never delivers a message of length zero, so that one leaves no trace.
-    const std::string unsupported = "Sifteron doesn't support AU - /Library/Audio/Some.component";
-    EXPECT_EQ (
-        onConnectionThread,
-        (std::vector<std::string> {
-            "Enter {", "MemoryBlock size: " + std::to_string (unknownFormat.getSize()), unsupported, "Exit }",
-            "Enter {", "MemoryBlock size: " + std::to_string (4 + 1 + notAPlugin.getNumBytesAsUTF8() + 1), "Exit }" }));
-    EXPECT_EQ (errorsOnMessageThread, std::vector<std::string> { unsupported });
+    // JUCE's connection never delivers a message of length zero, so that one leaves no trace. The
+    // formats it does not know are answered where they arrive and never reach the message thread.
+    const auto size = [] (const juce::MemoryBlock& message) { return "MemoryBlock size: " + std::to_string (message.getSize()); };
+    EXPECT_EQ (onConnectionThread,
+               (std::vector<std::string> { "Enter {", size (unknownFormat),
+                                           "Sifteron doesn't support AU - /Library/Audio/Some.component", "Exit }",
+                                           "Enter {", size (emptyFormat), "Sifteron doesn't support  - ", "Exit }",
+                                           "Enter {",
+                                           "MemoryBlock size: " + std::to_string (4 + 1 + notAPlugin.getNumBytesAsUTF8() + 1),
+                                           "Exit }" }));
+    EXPECT_EQ (errorsOnMessageThread, std::vector<std::string>());
 }
 
 TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)

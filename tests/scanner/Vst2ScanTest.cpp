@@ -1,5 +1,5 @@
 #include "scanner/ScannerTestSupport.h"
-#include "source/engine/ScanningProcess.h"
+#include "source/engine/scanning/ScanningProcess.h"
 #include "support/DebianVst2.h"
 
 #include <gtest/gtest.h>

@@ -156,7 +156,7 @@ TEST (Vst3Factory, ListsTheAudioModuleAndTheControllerAsTheEffect)
         EXPECT_EQ (info.classFlags, 0u);
         EXPECT_STREQ (info.subCategories, "Fx");
         EXPECT_STREQ (info.vendor, "Velmora LLC");
-        EXPECT_STREQ (info.version, "0.0.55");
+        EXPECT_STREQ (info.version, JucePlugin_VersionString);
         EXPECT_STREQ (info.sdkVersion, kVstVersionString);
 
         // The Unicode form that a host reading IPluginFactory3 sees says the same.
@@ -169,7 +169,7 @@ TEST (Vst3Factory, ListsTheAudioModuleAndTheControllerAsTheEffect)
         EXPECT_EQ (wide.classFlags, 0u);
         EXPECT_STREQ (wide.subCategories, "Fx");
         EXPECT_EQ (fromUTF16 (wide.vendor), "Velmora LLC");
-        EXPECT_EQ (fromUTF16 (wide.version), "0.0.55");
+        EXPECT_EQ (fromUTF16 (wide.version), JucePlugin_VersionString);
         EXPECT_EQ (fromUTF16 (wide.sdkVersion), kVstVersionString);
     }
 }

@@ -24,6 +24,7 @@ TEST (Vst3Identity, DescriptionNamesTheEffect)
 
     EXPECT_EQ (description.name, "Kelvane");
     EXPECT_EQ (description.manufacturerName, "Velmora LLC");
+    // The version's one literal outside the project's CMake file: a new version changes it here too.
     EXPECT_EQ (description.version, "0.0.55");
     EXPECT_EQ (description.pluginFormatName, "VST3");
     EXPECT_FALSE (description.isInstrument);

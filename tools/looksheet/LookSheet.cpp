@@ -251,7 +251,7 @@ namespace
         labelRow (sheet, "KnobLabel2LinesLNF", &twoLineLook, "Automatic Gain", 84, 40);
 
         lnf::VersionLabelLNF versionLook;
-        labelRow (sheet, "VersionLabelLNF", &versionLook, "0.0.55", 84, 25);
+        labelRow (sheet, "VersionLabelLNF", &versionLook, JucePlugin_VersionString, 84, 25);
 
         labelRow (sheet, "GlobalLNF label (outside text falls back)", nullptr,
                   juce::CharPointer_UTF8 ("Ondes Ω — Δ 8.0 ✓"), 220, 24);
@@ -534,7 +534,7 @@ namespace
                     top + h + 3, w, 14, juce::Justification::centredLeft);
 
                 lnf::VersionLabelLNF versionLook;
-                juce::Label version ({}, "0.0.55");
+                juce::Label version ({}, JucePlugin_VersionString);
                 version.setLookAndFeel (&versionLook);
                 version.setBounds (10, 0, 300, 25);
                 g.saveState();

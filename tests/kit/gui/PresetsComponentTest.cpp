@@ -1,5 +1,5 @@
 #include "kit/gui/PresetsComponent.h"
-#include "source/engine/PresetFileInterface.h"
+#include "source/engine/presets/PresetFileInterface.h"
 #include "support/PreparedProcessor.h"
 #include "support/TestEnvironment.h"
 

@@ -1,0 +1,181 @@
+#include "source/engine/dsp/SpectrumAnalyserBackgroundTask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::SpectrumAnalyserTask
+{
+namespace
+{
+    constexpr float silenceDB = -100.0f;
+    constexpr float headroomDB = 6.0f;
+    constexpr float smoothingKeep = 0.85f;
+    constexpr float smoothingTake = 0.15f;
+    constexpr int waitBetweenRunsMilliseconds = 10;
+
+    /** About a sixth of a second of audio, as a power of two. */
+    int fftSizeFor (double sampleRate) noexcept
+    {
+        return juce::nextPowerOfTwo (static_cast<int> (sampleRate / 6.0));
+    }
+
+    /** log2 of a power-of-two size; 0 for sizes below 2. */
+    int fftOrderFor (int size) noexcept
+    {
+        return size > 1 ? juce::findHighestSetBit (static_cast<juce::uint32> (size)) : 0;
+    }
+
+    /** Bin k is drawn at k * (sampleRate / 2) / numBins: the divisor is the bin count, N/2 + 1. */
+    std::vector<float> makeBinFrequencies (double sampleRate, int numBins)
+    {
+        const auto step = 0.5f / ((1.0f / static_cast<float> (sampleRate)) * static_cast<float> (numBins));
+
+        std::vector<float> frequencies (static_cast<size_t> (numBins));
+        for (size_t k = 0; k < frequencies.size(); ++k)
+            frequencies[k] = static_cast<float> (k) * step;
+
+        return frequencies;
+    }
+} // namespace
+
+SpectrumAnalyserBackgroundTask::SpectrumAnalyserBackgroundTask()
+    : kit::AudioUIBackgroundTask<kit::detail::TimeSliceBackgroundTask> ("Spectrum Analyser Background Task")
+{
+}
+
+SpectrumAnalyserBackgroundTask::~SpectrumAnalyserBackgroundTask()
+{
+    stopRuns();
+}
+
+void SpectrumAnalyserBackgroundTask::setDisplayRange (float minDB, float maxDB) noexcept
+{
+    displayMinDB.store (minDB);
+    displayMaxDB.store (maxDB);
+}
+
+float SpectrumAnalyserBackgroundTask::getDisplayMinDB() const noexcept
+{
+    return displayMinDB.load();
+}
+
+float SpectrumAnalyserBackgroundTask::getDisplayMaxDB() const noexcept
+{
+    return displayMaxDB.load();
+}
+
+void SpectrumAnalyserBackgroundTask::prepareTask (double sampleRate, int, int& requestedBlockSize, int& waitMilliseconds)
+{
+    fftSize = fftSizeFor (sampleRate);
+    fft.emplace (fftOrderFor (fftSize));
+    window.emplace (static_cast<size_t> (fftSize), juce::dsp::WindowingFunction<float>::triangular, true);
+
+    fftDataSize = 2 * fftSize;
+    numBins = fftSize / 2 + 1;
+    fftData.setSize (1, fftDataSize);
+    levelsDB.assign (static_cast<size_t> (numBins), 0.0f);
+
+    requestedBlockSize = fftSize;
+    waitMilliseconds = waitBetweenRunsMilliseconds;
+
+    // Built outside the lock so the view waits only for the swap.
+    auto newFrequencies = makeBinFrequencies (sampleRate, numBins);
+    std::vector<float> newSpectrum (static_cast<size_t> (numBins), 0.0f);
+    std::vector<float> newSmoothed (static_cast<size_t> (numBins), 0.0f);
+
+    const juce::ScopedLock lock (spectrumLock);
+    binFrequencies.swap (newFrequencies);
+    spectrumDB.swap (newSpectrum);
+    smoothedDB.swap (newSmoothed);
+}
+
+void SpectrumAnalyserBackgroundTask::resetTask()
+{
+    const juce::ScopedLock lock (spectrumLock);
+    std::fill (spectrumDB.begin(), spectrumDB.end(), silenceDB);
+    std::fill (smoothedDB.begin(), smoothedDB.end(), silenceDB);
+}
+
+void SpectrumAnalyserBackgroundTask::runTask (const juce::AudioBuffer<float>& data)
+{
+    mixToMono (data);
+    window->multiplyWithWindowingTable (fftData.getWritePointer (0), static_cast<size_t> (fftSize));
+    fft->performFrequencyOnlyForwardTransform (fftData.getWritePointer (0), true);
+    computeLevelsDB();
+    normaliseToDisplayRange (levelsDB, displayMinDB.load(), displayMaxDB.load());
+
+    // The transform runs outside the lock: the view waits only for the hold and the smoothing.
+    const juce::ScopedLock lock (spectrumLock);
+    holdPeaks (levelsDB, spectrumDB);
+    smoothSpectrum();
+}
+
+void SpectrumAnalyserBackgroundTask::mixToMono (const juce::AudioBuffer<float>& data) noexcept
+{
+    const auto numChannels = data.getNumChannels();
+    const auto numSamples = juce::jmin (fftSize, data.getNumSamples());
+
+    fftData.clear();
+    for (int channel = 0; channel < numChannels; ++channel)
+        fftData.addFrom (0, 0, data, channel, 0, numSamples);
+
+    if (numChannels > 1)
+        fftData.applyGain (0, 0, fftSize, 1.0f / static_cast<float> (numChannels));
+}
+
+void SpectrumAnalyserBackgroundTask::computeLevelsDB() noexcept
+{
+    // 2 / numBins, not 2 / N: a full-scale sine in the middle of a bin reads about +6 dB.
+    const auto scale = 2.0f / static_cast<float> (numBins);
+    const auto* magnitudes = fftData.getReadPointer (0);
+
+    for (size_t k = 0; k < levelsDB.size(); ++k)
+        levelsDB[k] = juce::Decibels::gainToDecibels (magnitudes[k] * scale, silenceDB);
+}
+
+void SpectrumAnalyserBackgroundTask::smoothSpectrum() noexcept
+{
+    for (size_t i = 0; i < spectrumDB.size(); ++i)
+    {
+        smoothedDB[i] = smoothingKeep * smoothedDB[i] + smoothingTake * spectrumDB[i];
+        spectrumDB[i] = smoothedDB[i];
+    }
+}
+
+void SpectrumAnalyserBackgroundTask::normaliseToDisplayRange (std::vector<float>& levels, float minDB, float maxDB) noexcept
+{
+    if (levels.empty())
+        return;
+
+    const auto peak = *std::max_element (levels.begin(), levels.end());
+    if (peak == silenceDB)
+    {
+        std::fill (levels.begin(), levels.end(), minDB);
+        return;
+    }
+
+    // One reference for the whole spectrum, taken before any bin is rescaled.
+    const auto reference = std::max (maxDB - headroomDB, peak);
+    for (auto& level : levels)
+        level = (maxDB - minDB) * (level - silenceDB) / (reference - silenceDB) + minDB;
+}
+
+void SpectrumAnalyserBackgroundTask::holdPeaks (const std::vector<float>& levels, std::vector<float>& held) noexcept
+{
+    const auto h = std::sqrt (std::exp2 (0.0078125f));
+    const auto numLevels = static_cast<int> (levels.size());
+
+    // The end is capped at the last index, exclusive: the last bin shows the bins just below it.
+    for (int i = 0; i < numLevels; ++i)
+    {
+        const auto first = std::max (0, static_cast<int> (static_cast<float> (i) / h));
+        const auto end = std::min (numLevels - 1, static_cast<int> (static_cast<float> (i) * h) + 1);
+
+        auto largest = levels[static_cast<size_t> (first)];
+        for (auto j = first + 1; j < end; ++j)
+            largest = std::max (largest, levels[static_cast<size_t> (j)]);
+
+        held[static_cast<size_t> (i)] = largest;
+    }
+}
+} // namespace velmora::SpectrumAnalyserTask

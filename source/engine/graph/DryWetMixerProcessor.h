@@ -1,0 +1,33 @@
+#pragma once
+
+#include "source/engine/graph/IProcessorBase.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace velmora
+{
+/**
+    The graph's dry/wet mixer. The processor sets the wet proportion and the wet latency and pushes
+    the block's dry samples before the graph runs; this node then mixes the graph's wet signal
+    with those dry samples, delayed by the wet latency.
+*/
+class DryWetMixerProcessor : public IProcessorBase
+{
+public:
+    /** The longest wet latency the dry path can follow, in samples. */
+    static constexpr int maximumWetLatencySamples = 50000;
+
+    DryWetMixerProcessor();
+
+    const juce::String getName() const override { return "DryWetMixer"; }
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
+    void reset() override;
+
+    /** Driven by the processor on the audio thread (wet proportion, wet latency, dry samples). */
+    juce::dsp::DryWetMixer<float> mixer { maximumWetLatencySamples };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DryWetMixerProcessor)
+};
+} // namespace velmora

@@ -1,0 +1,270 @@
+#include "source/engine/scanning/SuperProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora
+{
+namespace
+{
+    // What juce::ChildProcessWorker expects of its coordinator, as JUCE's own coordinator does it:
+    // the header of every message on the pipe, three control messages of eight bytes, and the
+    // time without any message after which either side gives up.
+    constexpr juce::uint32 connectionMagicHeader = 0x712baf04;
+    constexpr size_t controlMessageSize = 8;
+    constexpr const char* startMessage = "__ipc_st";
+    constexpr const char* killMessage = "__ipc_k_";
+    constexpr const char* pingMessage = "__ipc_p_";
+    constexpr int connectionTimeoutMs = 8000;
+    constexpr int pingIntervalMs = 1000;
+    constexpr int pingsUntilConnectionTimeout = connectionTimeoutMs / pingIntervalMs + 1;
+
+    constexpr int exitPollIntervalMs = 5;
+    constexpr int gracefulExitTimeMs = 1000;
+    constexpr int crashReportTimeMs = 2500; // a little more than the scanner's own 2 s limit
+
+    juce::MemoryBlock controlMessage (const char* text)
+    {
+        return { text, controlMessageSize };
+    }
+
+    bool isControlMessage (const juce::MemoryBlock& message, const char* text)
+    {
+        return message.getSize() == controlMessageSize && message.matches (text, controlMessageSize);
+    }
+
+    /** Standard streams on /dev/null (the scanner's output is not captured) and every signal at
+        its default, so that nothing the host ignores or blocks is inherited by the scanner. */
+    struct SpawnSettings
+    {
+        SpawnSettings()
+        {
+            posix_spawn_file_actions_init (&actions);
+            posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+            posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+            posix_spawnattr_init (&attributes);
+            sigset_t signals;
+            sigemptyset (&signals);
+            posix_spawnattr_setsigmask (&attributes, &signals);
+            sigfillset (&signals);
+            sigdelset (&signals, SIGKILL);
+            sigdelset (&signals, SIGSTOP);
+            posix_spawnattr_setsigdefault (&attributes, &signals);
+            posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        }
+
+        ~SpawnSettings()
+        {
+            posix_spawnattr_destroy (&attributes);
+            posix_spawn_file_actions_destroy (&actions);
+        }
+
+        SpawnSettings (const SpawnSettings&) = delete;
+        SpawnSettings& operator= (const SpawnSettings&) = delete;
+
+        posix_spawn_file_actions_t actions;
+        posix_spawnattr_t attributes;
+    };
+} // namespace
+
+ScanningProcess::SuperProcess::SuperProcess (ScanningProcess& ownerToReportTo, const juce::File& executable)
+    : juce::InterprocessConnection (false, connectionMagicHeader)
+    , juce::Thread ("Sifteron watchdog")
+    , owner (ownerToReportTo)
+{
+    const auto pipeName = "p" + juce::String::toHexString (juce::Random().nextInt64());
+
+    // The pipe exists before the scanner starts, so it never has to wait for it.
+    if (!createPipe (pipeName, connectionTimeoutMs, true) || !spawn (executable, pipeName))
+        return;
+
+    startThread();
+
+    // Blocks until the scanner has opened its end of the pipe; the watchdog cuts the wait short
+    // when the scanner exits first.
+    const std::scoped_lock lock (sendLock);
+    if (sendMessage (controlMessage (startMessage)))
+    {
+        pingsUntilTimeout = pingsUntilConnectionTimeout;
+        started = true;
+    }
+}
+
+ScanningProcess::SuperProcess::~SuperProcess()
+{
+    endWorker (true);
+}
+
+bool ScanningProcess::SuperProcess::isConnected() const noexcept
+{
+    return started && !lost;
+}
+
+bool ScanningProcess::SuperProcess::sendMessageToWorker (const juce::MemoryBlock& message)
+{
+    const std::scoped_lock lock (sendLock);
+    return sendMessage (message);
+}
+
+void ScanningProcess::SuperProcess::stopWorker()
+{
+    endWorker (true);
+}
+
+void ScanningProcess::SuperProcess::killWorker()
+{
+    endWorker (false);
+}
+
+void ScanningProcess::SuperProcess::reapLostWorker()
+{
+    endWorker (false, crashReportTimeMs);
+}
+
+void ScanningProcess::SuperProcess::connectionMade() {}
+
+void ScanningProcess::SuperProcess::connectionLost()
+{
+    handleConnectionLost();
+}
+
+void ScanningProcess::SuperProcess::messageReceived (const juce::MemoryBlock& message)
+{
+    pingsUntilTimeout = pingsUntilConnectionTimeout;
+
+    if (!isControlMessage (message, pingMessage))
+        handleMessageFromWorker (message);
+}
+
+void ScanningProcess::SuperProcess::handleMessageFromWorker (const juce::MemoryBlock& message)
+{
+    auto reply = ScannerProtocol::parseReply (message);
+    {
+        const std::scoped_lock lock (owner.mutex);
+        owner.response = std::move (reply);
+        owner.gotResponse = true;
+    }
+    owner.condition.notify_one();
+}
+
+void ScanningProcess::SuperProcess::handleConnectionLost()
+{
+    lost = true;
+    {
+        const std::scoped_lock lock (owner.mutex);
+        owner.response.reset();
+        owner.gotResponse = true;
+        owner.connectionLost = true;
+    }
+    owner.condition.notify_one();
+}
+
+void ScanningProcess::SuperProcess::run()
+{
+    auto nextPingTime = juce::Time::getMillisecondCounter() + (juce::uint32) pingIntervalMs;
+
+    while (!threadShouldExit())
+    {
+        if (hasWorkerExited() || (started && pingIsDue (nextPingTime) && !ping()))
+        {
+            // Also ends a start message that is still waiting for the scanner to open the pipe.
+            disconnect();
+            return;
+        }
+
+        wait (exitPollIntervalMs);
+    }
+}
+
+bool ScanningProcess::SuperProcess::pingIsDue (juce::uint32& nextPingTime)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (now < nextPingTime)
+        return false;
+
+    nextPingTime = now + (juce::uint32) pingIntervalMs;
+    return true;
+}
+
+bool ScanningProcess::SuperProcess::ping()
+{
+    return --pingsUntilTimeout > 0 && sendMessageToWorker (controlMessage (pingMessage));
+}
+
+bool ScanningProcess::SuperProcess::spawn (const juce::File& executable, const juce::String& pipeName)
+{
+    const auto path = executable.getFullPathName().toStdString();
+    const auto argument = ("--" + juce::String (ScannerProtocol::childProcessId) + ":" + pipeName).toStdString();
+    char* const arguments[] = { const_cast<char*> (path.c_str()), const_cast<char*> (argument.c_str()), nullptr };
+
+    // posix_spawn reports a file that is missing or cannot be executed at once, as an error.
+    const SpawnSettings settings;
+    workerReaped =
+        posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments, environ) != 0;
+    return !workerReaped;
+}
+
+bool ScanningProcess::SuperProcess::hasWorkerExited()
+{
+    if (!workerReaped)
+    {
+        int status = 0;
+        const auto result = ::waitpid (workerPid, &status, WNOHANG);
+        // ECHILD: a host that ignores SIGCHLD has had the process reaped already.
+        workerReaped = result == workerPid || (result < 0 && errno == ECHILD);
+    }
+    return workerReaped;
+}
+
+void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit, int exitWaitMs)
+{
+    if (ended)
+        return;
+    ended = true;
+
+    // From here on only this thread reaps, sends and disconnects.
+    stopThread (-1);
+
+    const auto sayGoodbye = allowGracefulExit && isConnected() && !hasWorkerExited();
+    if (sayGoodbye)
+        sendMessageToWorker (controlMessage (killMessage));
+
+    disconnect();
+
+    if (sayGoodbye)
+        waitForExit (gracefulExitTimeMs);
+    else if (exitWaitMs > 0)
+        waitForExit (exitWaitMs);
+
+    killAndReap();
+}
+
+void ScanningProcess::SuperProcess::waitForExit (int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (!hasWorkerExited() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (exitPollIntervalMs);
+}
+
+void ScanningProcess::SuperProcess::killAndReap()
+{
+    // Once the child is reaped (by us, or by a host that ignores SIGCHLD) its process id is free
+    // and may already name another process: only a child that has not exited is signalled.
+    if (hasWorkerExited())
+        return;
+
+    ::kill (workerPid, SIGKILL);
+
+    int status = 0;
+    while (::waitpid (workerPid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    workerReaped = true;
+}
+} // namespace velmora

@@ -1,0 +1,248 @@
+#include "source/engine/dsp/SpectrumAnalyserBackgroundTask.h"
+
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using velmora::SpectrumAnalyserTask::SpectrumAnalyserBackgroundTask;
+
+/** Lets the tests call the task's steps directly, without the background thread. */
+class DirectSpectrumTask : public SpectrumAnalyserBackgroundTask
+{
+public:
+    using SpectrumAnalyserBackgroundTask::prepareTask;
+    using SpectrumAnalyserBackgroundTask::runTask;
+
+    /** Prepares as the analyser nodes do: display range -25..20 dB; returns N. */
+    int prepareForDisplay (double sampleRate)
+    {
+        setDisplayRange (-25.0f, 20.0f);
+        int requestedBlockSize = 0;
+        int waitMilliseconds = 0;
+        prepareTask (sampleRate, 512, requestedBlockSize, waitMilliseconds);
+        return requestedBlockSize;
+    }
+
+    std::vector<float> readSpectrum()
+    {
+        const juce::ScopedLock lock (spectrumLock);
+        return spectrumDB;
+    }
+};
+
+juce::AudioBuffer<float> makeSine (int numSamples, double cyclesPerSample, float leftAmplitude, float rightAmplitude)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto value = (float) std::sin (juce::MathConstants<double>::twoPi * cyclesPerSample * i);
+        buffer.setSample (0, i, leftAmplitude * value);
+        buffer.setSample (1, i, rightAmplitude * value);
+    }
+    return buffer;
+}
+
+TEST (SpectrumAnalyserTaskTest, SizesFollowTheSampleRate)
+{
+    struct Case
+    {
+        double sampleRate;
+        int fftSize;
+    };
+    for (const auto& c : { Case { 22050.0, 4096 }, Case { 44100.0, 8192 }, Case { 48000.0, 8192 },
+                           Case { 88200.0, 16384 }, Case { 96000.0, 16384 }, Case { 176400.0, 32768 },
+                           Case { 192000.0, 32768 } })
+    {
+        DirectSpectrumTask task;
+        int requestedBlockSize = 0;
+        int waitMilliseconds = 0;
+        task.prepareTask (c.sampleRate, 512, requestedBlockSize, waitMilliseconds);
+
+        EXPECT_EQ (requestedBlockSize, c.fftSize) << c.sampleRate;
+        EXPECT_EQ (waitMilliseconds, 10);
+
+        const juce::ScopedLock lock (task.spectrumLock);
+        const auto numBins = (size_t) c.fftSize / 2 + 1;
+        EXPECT_EQ (task.binFrequencies.size(), numBins) << c.sampleRate;
+        EXPECT_EQ (task.spectrumDB, std::vector<float> (numBins, 0.0f)) << c.sampleRate;
+    }
+}
+
+TEST (SpectrumAnalyserTaskTest, BinFrequenciesAt48kHzDivideByTheBinCount)
+{
+    DirectSpectrumTask task;
+    ASSERT_EQ (task.prepareForDisplay (48000.0), 8192);
+
+    const juce::ScopedLock lock (task.spectrumLock);
+    ASSERT_EQ (task.binFrequencies.size(), 4097u);
+    EXPECT_EQ (task.binFrequencies[0], 0.0f);
+    EXPECT_NEAR (task.binFrequencies[1], 5.85794f, 1.0e-5f);
+    EXPECT_NEAR (task.binFrequencies[4096], 23994.14f, 0.01f); // 4096 * 24000 / 4097
+}
+
+TEST (SpectrumAnalyserTaskTest, SilenceMovesTowardsTheDisplayMinimumBy15PercentPerRun)
+{
+    DirectSpectrumTask task;
+    const auto fftSize = task.prepareForDisplay (48000.0);
+    const juce::AudioBuffer<float> silence = makeSine (fftSize, 0.0, 0.0f, 0.0f);
+
+    float expected = 0.0f;
+    for (int run = 0; run < 3; ++run)
+    {
+        task.runTask (silence);
+        expected = 0.85f * expected + 0.15f * -25.0f;
+        for (const auto level : task.readSpectrum())
+            ASSERT_FLOAT_EQ (level, expected) << "run " << run;
+    }
+}
+
+TEST (SpectrumAnalyserTaskTest, ChannelsThatCancelAreSilent)
+{
+    DirectSpectrumTask task;
+    const auto fftSize = task.prepareForDisplay (48000.0);
+
+    task.runTask (makeSine (fftSize, 0.01, 1.0f, -1.0f));
+
+    for (const auto level : task.readSpectrum())
+        ASSERT_FLOAT_EQ (level, -3.75f);
+}
+
+TEST (SpectrumAnalyserTaskTest, ResetGivesMinus100EverywhereAndSmoothsFromThere)
+{
+    DirectSpectrumTask task;
+    const auto fftSize = task.prepareForDisplay (48000.0);
+    task.runTask (makeSine (fftSize, 0.01, 1.0f, 1.0f));
+
+    task.resetTask();
+    EXPECT_EQ (task.readSpectrum(), std::vector<float> (4097, -100.0f));
+
+    task.runTask (makeSine (fftSize, 0.0, 0.0f, 0.0f));
+    for (const auto level : task.readSpectrum())
+        ASSERT_FLOAT_EQ (level, -88.75f);
+}
+
+/** Runs the task until its smoothing has settled on one input. */
+std::vector<float> settledSpectrum (DirectSpectrumTask& task, const juce::AudioBuffer<float>& input)
+{
+    task.resetTask();
+    for (int run = 0; run < 200; ++run)
+        task.runTask (input);
+    return task.readSpectrum();
+}
+
+TEST (SpectrumAnalyserTaskTest, SineLevelsAgainstTheDisplayReference)
+{
+    DirectSpectrumTask task;
+    const auto fftSize = task.prepareForDisplay (48000.0);
+    constexpr int sineBin = 1024; // 6 kHz, in the middle of its bin
+
+    // Full scale reads 20 log10 (2 * 4096 / 4097) = 6.0185 dB, below the 14 dB reference:
+    // (20 + 25) * (6.0185 + 100) / (14 + 100) - 25.
+    const auto fullScale = settledSpectrum (task, makeSine (fftSize, sineBin / (double) fftSize, 1.0f, 1.0f));
+    EXPECT_NEAR (fullScale[sineBin], 16.8494f, 1.0e-3f);
+    EXPECT_EQ (*std::max_element (fullScale.begin(), fullScale.end()), fullScale[sineBin]);
+
+    // Amplitude 4 reads 18.06 dB, above the reference: its peak is the top of the range.
+    const auto loud = settledSpectrum (task, makeSine (fftSize, sineBin / (double) fftSize, 4.0f, 4.0f));
+    EXPECT_NEAR (loud[sineBin], 20.0f, 1.0e-4f);
+    EXPECT_EQ (*std::max_element (loud.begin(), loud.end()), loud[sineBin]);
+}
+
+TEST (SpectrumAnalyserTaskTest, NormalisationUsesOneReferenceForTheWholeSpectrum)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> levels;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        { "silent", { -100.0f, -100.0f, -100.0f }, { -25.0f, -25.0f, -25.0f } },
+        { "quiet peak is scaled as if it were 14 dB", { -100.0f, 6.0f, -40.0f }, { -25.0f, 16.8421f, -1.3158f } },
+        { "loud peak reaches the top", { -100.0f, 30.0f, 0.0f, 14.0f }, { -25.0f, 20.0f, 9.6154f, 14.4615f } },
+        { "peak exactly at the reference", { 14.0f, -100.0f }, { 20.0f, -25.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto levels = c.levels;
+        SpectrumAnalyserBackgroundTask::normaliseToDisplayRange (levels, -25.0f, 20.0f);
+        for (size_t i = 0; i < levels.size(); ++i)
+            EXPECT_NEAR (levels[i], c.expected[i], 1.0e-4f) << c.name << ", bin " << i;
+    }
+}
+
+TEST (SpectrumAnalyserTaskTest, PeakHoldNeighbourhoods)
+{
+    constexpr size_t numBins = 4097;
+    std::vector<float> rising (numBins), falling (numBins);
+    for (size_t i = 0; i < numBins; ++i)
+    {
+        rising[i] = (float) i;
+        falling[i] = -(float) i;
+    }
+
+    // On a rising array each bin shows the top of its neighbourhood, on a falling one the bottom.
+    std::vector<float> heldRising (numBins), heldFalling (numBins);
+    SpectrumAnalyserBackgroundTask::holdPeaks (rising, heldRising);
+    SpectrumAnalyserBackgroundTask::holdPeaks (falling, heldFalling);
+
+    struct Case
+    {
+        size_t bin;
+        float lowest, highest;
+    };
+    const Case cases[] = {
+        { 0, 0, 0 },
+        { 1, 0, 1 },
+        { 100, 99, 100 },
+        { 368, 367, 368 },
+        { 369, 368, 370 },
+        { 1000, 997, 1002 },
+        { 4096, 4084, 4095 }, // the last bin never enters a maximum, its own included
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (-heldFalling[c.bin], c.lowest) << "bin " << c.bin;
+        EXPECT_EQ (heldRising[c.bin], c.highest) << "bin " << c.bin;
+    }
+}
+
+TEST (SpectrumAnalyserTaskTest, RunAllocatesNothing)
+{
+    DirectSpectrumTask task;
+    const auto fftSize = task.prepareForDisplay (48000.0);
+    const auto input = makeSine (fftSize, 0.01, 0.5f, 0.25f);
+    task.runTask (input);
+
+    const kelvane::test::ScopedAllocationCounter allocations;
+    task.runTask (input);
+    EXPECT_EQ (allocations.getCount(), 0u);
+}
+
+TEST (SpectrumAnalyserTaskTest, BackgroundThreadPublishesThePushedAudio)
+{
+    SpectrumAnalyserBackgroundTask task;
+    task.setDisplayRange (-25.0f, 20.0f);
+    task.prepare (48000.0, 512, 2);
+    task.reset();
+
+    const auto sine = makeSine (8192, 1024.0 / 8192.0, 1.0f, 1.0f);
+    task.pushSamples (sine);
+    task.setShouldBeRunning (true);
+
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    float level = -100.0f;
+    while (level < 16.0f && juce::Time::getMillisecondCounter() < end)
+    {
+        juce::Thread::sleep (5);
+        const juce::ScopedLock lock (task.spectrumLock);
+        level = task.spectrumDB[1024];
+    }
+    task.setShouldBeRunning (false);
+
+    EXPECT_NEAR (level, 16.85f, 0.85f) << "the view never saw the sine's level";
+}
+} // namespace

@@ -1,0 +1,494 @@
+#include "source/engine/hosting/PluginManager.h"
+#include "source/engine/hosting/HostedPluginStateCodec.h"
+#include "support/BuiltPlugin.h"
+#include "support/FakePluginFormat.h"
+#include "support/PreparedProcessor.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+using kelvane::test::FakePluginFormat;
+using kelvane::test::FakePluginInstance;
+using kelvane::test::PreparedProcessor;
+using kelvane::test::runMessageLoop;
+using kelvane::test::runMessageLoopUntil;
+
+constexpr int loadTimeoutMilliseconds = 5000;
+
+/** Records every instance the manager announces. */
+struct RecordingListener : velmora::PluginManager::Listener
+{
+    void hostedPluginChanged (juce::AudioPluginInstance* instance) override { announced.push_back (instance); }
+    std::vector<juce::AudioPluginInstance*> announced;
+};
+
+/** Stands in for the failure box: counts how many are open and keeps their messages. */
+struct FailureBoxes
+{
+    struct Box : juce::Component
+    {
+        explicit Box (FailureBoxes& o) : owner (o) { ++owner.open; }
+        ~Box() override { --owner.open; }
+        FailureBoxes& owner;
+    };
+
+    velmora::PluginManager::FailureBoxFactory factory()
+    {
+        return [this] (const juce::String& message)
+        {
+            messages.add (message);
+            return std::make_unique<Box> (*this);
+        };
+    }
+
+    int open = 0;
+    juce::StringArray messages;
+};
+
+class PluginManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager().listeners.add (&listener);
+        manager().createFailureBox = failureBoxes.factory();
+        manager().formatManager.addFormat (new FakePluginFormat());
+        kelvaneDescription = kelvane::test::describeBuiltVst3();
+        manager().knownPluginList.addType (kelvaneDescription);
+    }
+
+    void TearDown() override
+    {
+        if (effect != nullptr)
+            manager().listeners.remove (&listener);
+    }
+
+    velmora::PluginProcessor& processor() { return effect->processor; }
+    velmora::PluginManager& manager() { return *processor().pluginManager; }
+    auto& nonParams() { return processor().getState().nonParams; }
+    float stateVersion() { return processor().getState().params.stateVersionNum->get(); }
+    size_t numConnections() { return processor().processorGraph->getConnections().size(); }
+    juce::String kelvanePath() const { return kelvaneDescription.fileOrIdentifier; }
+
+    void host (const juce::String& identifier, const juce::String& hostedState = {})
+    {
+        nonParams().hostedPluginState.set (hostedState);
+        nonParams().hostedPluginIdentifier.set (identifier);
+    }
+
+    /** Lets posted loads and creations run. */
+    void settle() { runMessageLoop (50); }
+
+    bool hostsSomething() { return processor().getHostedPluginInstance() != nullptr; }
+
+    void processOneBlock()
+    {
+        juce::AudioBuffer<float> block (2, effect->blockSize);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor().processBlock (block, midi);
+    }
+
+    bool isConnected (juce::AudioProcessorGraph::Node* from, juce::AudioProcessorGraph::Node* to)
+    {
+        return processor().processorGraph->isConnected (from->nodeID, to->nodeID);
+    }
+
+    std::unique_ptr<PreparedProcessor> effect = std::make_unique<PreparedProcessor>();
+    juce::PluginDescription kelvaneDescription;
+    RecordingListener listener;
+    FailureBoxes failureBoxes;
+};
+
+TEST_F (PluginManagerTest, LoadsAListedVst3BetweenTheSaturationAndTheInverseEqualiser)
+{
+    kelvane::test::LatencyReportCounter reports;
+    processor().addListener (&reports);
+    const auto versionBefore = stateVersion();
+
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+
+    auto hostedNode = processor().getHostedPluginNode();
+    EXPECT_EQ (processor().processorGraph->getNumNodes(), 10);
+    EXPECT_EQ (numConnections(), 18u);
+    EXPECT_TRUE (isConnected (processor().oversamplingNode.get(), hostedNode.get()));
+    EXPECT_TRUE (isConnected (hostedNode.get(), processor().deEqualizerNode.get()));
+    EXPECT_FALSE (isConnected (processor().oversamplingNode.get(), processor().deEqualizerNode.get()));
+    ASSERT_EQ (listener.announced.size(), 1u);
+    EXPECT_EQ (listener.announced[0], processor().getHostedPluginInstance());
+    // The load bumps once; the hosted Kelvane then reports its latency when it is prepared,
+    // which is a processor change of its own and bumps again.
+    EXPECT_GE (stateVersion(), versionBefore + 1.0f);
+
+    const auto hostedLatency = processor().getHostedPluginInstance()->getLatencySamples();
+    EXPECT_GT (hostedLatency, 0) << "the hosted Kelvane has its own oversampling latency";
+    processOneBlock();
+    const auto expected = hostedLatency + effect->oversamplingLatency();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return processor().getLatencySamples() == expected; }, 1000));
+    runMessageLoop (50);
+    EXPECT_EQ (reports.latencyChanges, 1);
+
+    processor().removeListener (&reports);
+}
+
+TEST_F (PluginManagerTest, ALoadRequestBumpsTheVersionOnce)
+{
+    manager().knownPluginList.addType (FakePluginFormat::describe ("fake"));
+    const auto versionBefore = stateVersion();
+
+    host ("fake");
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+
+    EXPECT_FLOAT_EQ (stateVersion(), versionBefore + 1.0f);
+    EXPECT_EQ (listener.announced.size(), 1u);
+}
+
+/** Sines well inside the oversampling filters' pass band. */
+juce::AudioBuffer<float> makeInBandSignal (int numSamples, double sampleRate)
+{
+    return kelvane::test::makeTones (2, numSamples, sampleRate, { 110.0, 1000.0, 4700.0, 12000.0 }, 0.2f);
+}
+
+TEST_F (PluginManagerTest, TheLatencyCompensationNullHoldsWithAHostedPlugin)
+{
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    const auto latency = processor().getHostedPluginInstance()->getLatencySamples() + effect->oversamplingLatency();
+
+    const auto input = makeInBandSignal (48000, effect->sampleRate);
+
+    // Band off: the delay line alone, exact.
+    kelvane::test::setPlainValue (*effect->params().eqParams.eqParams[0].onOffParam, 0.0f);
+    auto output = effect->process (input);
+    EXPECT_EQ (kelvane::test::maxErrorFromDelayedInput (output, input, latency, 0, 48000), 0.0f);
+
+    // Band on at neutral settings, half wet, through the hosted Kelvane at its neutral defaults:
+    // dry and wet line up, so the mix is the delayed input apart from the two oversamplers'
+    // pass-band ripple.
+    kelvane::test::setPlainValue (*effect->params().eqParams.eqParams[0].onOffParam, 1.0f);
+    effect->warmUp (20);
+    output = effect->process (input);
+    EXPECT_LT (kelvane::test::maxErrorFromDelayedInput (output, input, latency, 4800, 48000), 0.02f);
+}
+
+TEST_F (PluginManagerTest, UnloadTakesTheNodeOutAndAnnouncesNone)
+{
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    const auto versionBefore = stateVersion();
+
+    host ({});
+    settle();
+
+    EXPECT_FALSE (hostsSomething());
+    EXPECT_EQ (numConnections(), 16u);
+    EXPECT_TRUE (isConnected (processor().oversamplingNode.get(), processor().deEqualizerNode.get()));
+    ASSERT_EQ (listener.announced.size(), 2u);
+    EXPECT_EQ (listener.announced[1], nullptr);
+    EXPECT_FLOAT_EQ (stateVersion(), versionBefore + 1.0f);
+}
+
+TEST_F (PluginManagerTest, EmptyIdentifierWhileNothingIsHostedOnlyBumpsTheVersion)
+{
+    host (kelvanePath());
+    settle();
+    host ({});
+    settle();
+    listener.announced.clear();
+    const auto versionBefore = stateVersion();
+
+    // Setting a different value first makes "" a change again.
+    nonParams().hostedPluginIdentifier.set ("/nowhere/listed.vst3");
+    settle();
+    host ({});
+    settle();
+
+    EXPECT_FALSE (hostsSomething());
+    EXPECT_TRUE (listener.announced.empty());
+    EXPECT_FLOAT_EQ (stateVersion(), versionBefore + 2.0f);
+}
+
+TEST_F (PluginManagerTest, AnUnlistedIdentifierKeepsWhatIsHosted)
+{
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    auto* hosted = processor().getHostedPluginInstance();
+    const auto versionBefore = stateVersion();
+
+    host ("/nowhere/listed.vst3");
+    settle();
+
+    EXPECT_EQ (processor().getHostedPluginInstance(), hosted);
+    EXPECT_EQ (failureBoxes.messages.size(), 0);
+    EXPECT_EQ (listener.announced.size(), 1u);
+    EXPECT_FLOAT_EQ (stateVersion(), versionBefore + 1.0f);
+}
+
+TEST_F (PluginManagerTest, TheSameIdentifierWrittenAgainDoesNothing)
+{
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    auto* hosted = processor().getHostedPluginInstance();
+    const auto versionBefore = stateVersion();
+
+    host (kelvanePath(), "4.AAAA");
+    settle();
+
+    EXPECT_EQ (processor().getHostedPluginInstance(), hosted);
+    EXPECT_EQ (listener.announced.size(), 1u);
+    EXPECT_FLOAT_EQ (stateVersion(), versionBefore);
+}
+
+TEST_F (PluginManagerTest, TwoChangesBeforeTheLoopTurnsBothLoadTheCurrentValue)
+{
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    listener.announced.clear();
+    const auto versionBefore = stateVersion();
+
+    host ({});
+    host (kelvanePath());
+    settle();
+
+    ASSERT_EQ (listener.announced.size(), 2u);
+    EXPECT_NE (listener.announced[0], nullptr);
+    EXPECT_EQ (listener.announced[1], processor().getHostedPluginInstance());
+    EXPECT_NE (listener.announced[0], listener.announced[1]) << "the second instance replaces the first";
+    EXPECT_EQ (numConnections(), 18u);
+    EXPECT_GE (stateVersion(), versionBefore + 2.0f) << "two loads, and the new instances' own reports";
+}
+
+TEST_F (PluginManagerTest, TheStateVersionWrapsFrom100To1)
+{
+    struct Step
+    {
+        float before, after;
+    };
+    for (auto step : { Step { 1.0f, 2.0f }, Step { 99.0f, 100.0f }, Step { 100.0f, 1.0f } })
+    {
+        kelvane::test::setPlainValue (*processor().getState().params.stateVersionNum, step.before);
+        manager().bumpStateVersion();
+        EXPECT_FLOAT_EQ (stateVersion(), step.after) << "from " << step.before;
+    }
+}
+
+TEST_F (PluginManagerTest, BumpsFromTwoThreadsAtOnceAreAllCounted)
+{
+    kelvane::test::setPlainValue (*processor().getState().params.stateVersionNum, 1.0f);
+
+    // 2 x 1050 bumps from 1: twenty-one turns of 100 and 0 more.
+    constexpr int bumpsPerThread = 1050;
+    const auto bump = [this]
+    {
+        for (int i = 0; i < bumpsPerThread; ++i)
+            manager().bumpStateVersion();
+    };
+    std::thread first (bump), second (bump);
+    first.join();
+    second.join();
+
+    EXPECT_FLOAT_EQ (stateVersion(), 1.0f);
+}
+
+TEST_F (PluginManagerTest, AHostedLatencyChangeReachesBothDryPathsAtTheNextBlock)
+{
+    manager().knownPluginList.addType (FakePluginFormat::describe ("latent"));
+    host ("latent");
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    auto* fake = dynamic_cast<FakePluginInstance*> (processor().getHostedPluginInstance());
+    ASSERT_NE (fake, nullptr);
+
+    const auto versionBefore = stateVersion();
+    fake->setLatencySamples (300);
+    EXPECT_FLOAT_EQ (stateVersion(), versionBefore + 1.0f);
+
+    const auto latency = 300 + effect->oversamplingLatency();
+    kelvane::test::setPlainValue (*effect->params().eqParams.eqParams[0].onOffParam, 0.0f);
+    const auto input = kelvane::test::makeNoise (2, 4096, 0.5f, 3);
+    const auto output = effect->process (input);
+    EXPECT_EQ (kelvane::test::maxErrorFromDelayedInput (output, input, latency, 0, 4096), 0.0f);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return processor().getLatencySamples() == latency; }, 1000));
+}
+
+TEST_F (PluginManagerTest, AHostedParameterChangeBumpsTheVersion)
+{
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    const auto versionBefore = stateVersion();
+
+    processor().getHostedPluginInstance()->getParameters()[0]->setValueNotifyingHost (0.1f);
+
+    EXPECT_FLOAT_EQ (stateVersion(), versionBefore + 1.0f);
+}
+
+TEST_F (PluginManagerTest, AHostedPluginWithOneOutputLeavesChannelOneUnwired)
+{
+    manager().knownPluginList.addType (FakePluginFormat::describe ("fake-mono"));
+    host ("fake-mono");
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+
+    EXPECT_EQ (numConnections(), 17u);
+}
+
+TEST_F (PluginManagerTest, ReWiringReleasesAndPreparesTheHostedPluginOnlyOnceThereIsARate)
+{
+    effect.reset();
+    velmora::PluginProcessor unprepared;
+    unprepared.pluginManager->formatManager.addFormat (new FakePluginFormat());
+    unprepared.pluginManager->knownPluginList.addType (FakePluginFormat::describe ("fake"));
+    unprepared.getState().nonParams.hostedPluginIdentifier.set ("fake");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return unprepared.getHostedPluginInstance() != nullptr; }, 1000));
+
+    auto* fake = dynamic_cast<FakePluginInstance*> (unprepared.getHostedPluginInstance());
+    ASSERT_NE (fake, nullptr);
+    EXPECT_EQ (fake->preparations.load(), 0) << "nothing to prepare with before the processor is prepared";
+
+    unprepared.prepareToPlay (48000.0, 256);
+    EXPECT_GE (fake->preparations.load(), 1);
+    EXPECT_EQ (fake->getSampleRate(), 48000.0);
+
+    const auto before = fake->preparations.load();
+    unprepared.reconnectGraph();
+    EXPECT_EQ (fake->preparations.load(), before + 1);
+    EXPECT_GE (fake->releases.load(), 1);
+}
+
+TEST_F (PluginManagerTest, FilterStateIsRestoredIntoTheNewInstance)
+{
+    auto source = kelvane::test::loadBuiltVst3();
+    ASSERT_NE (source, nullptr);
+    source->getParameters()[0]->setValueNotifyingHost (0.125f);
+    juce::MemoryBlock savedState;
+    source->getStateInformation (savedState);
+
+    host (kelvanePath(), savedState.toBase64Encoding());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+
+    // The hosted Kelvane loads a state handed to it off its own message thread a tick later.
+    auto* dryWet = processor().getHostedPluginInstance()->getParameters()[0];
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return std::abs (dryWet->getValue() - 0.125f) < 1.0e-6f; }, 2000));
+}
+
+TEST_F (PluginManagerTest, SavingStoresTheHostedPluginsCurrentState)
+{
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    auto* hosted = processor().getHostedPluginInstance();
+    hosted->getParameters()[0]->setValueNotifyingHost (0.75f);
+    processOneBlock();
+
+    juce::MemoryBlock saved;
+    processor().getStateInformation (saved);
+
+    juce::MemoryBlock hostedState;
+    hosted->getStateInformation (hostedState);
+    EXPECT_EQ (nonParams().hostedPluginState.get(), hostedState.toBase64Encoding());
+    EXPECT_TRUE (nonParams().hostedPluginState.get().isNotEmpty());
+}
+
+TEST_F (PluginManagerTest, SavingNeverStoresTheHostedStateUnderAnotherPluginsName)
+{
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+
+    // A restore names a plug-in that is not listed: Kelvane stays hosted, but the identity now
+    // belongs to the other plug-in, whose state text must survive a save.
+    host ("/elsewhere/Other.vst3", "3.abcd");
+    settle();
+    ASSERT_TRUE (hostsSomething());
+
+    juce::MemoryBlock saved;
+    processor().getStateInformation (saved);
+    EXPECT_EQ (nonParams().hostedPluginState.get(), "3.abcd");
+}
+
+TEST (HostedPluginStateCodec, RefusesCountsTheTextCannotHold)
+{
+    juce::MemoryBlock bytes ("hello", 5);
+    const auto valid = bytes.toBase64Encoding();
+
+    struct Case
+    {
+        juce::String text;
+        bool decodes;
+    };
+    for (const auto& c : { Case { valid, true }, Case { "0.", true }, Case { "", false }, Case { "no dot", false },
+                           Case { "-5.abcd", false }, Case { "99999999.abcd", false },
+                           Case { "4294967296.abcd", false }, Case { "12x.abcd", false }, Case { ".abcd", false } })
+    {
+        const auto decoded = velmora::decodeHostedPluginState (c.text);
+        EXPECT_EQ (decoded.has_value(), c.decodes) << c.text;
+    }
+    EXPECT_EQ (*velmora::decodeHostedPluginState (valid), bytes);
+}
+
+TEST_F (PluginManagerTest, ACreationFailureShowsOneBoxAndLeavesTheGraph)
+{
+    const auto notAPlugin = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("NotAPlugin.vst3");
+    notAPlugin.replaceWithText ("not a plug-in");
+    auto description = kelvaneDescription;
+    description.fileOrIdentifier = notAPlugin.getFullPathName();
+    manager().knownPluginList.addType (description);
+
+    const kelvane::test::ScopedJuceAssertionsExpected notAPluginOnPurpose;
+    host (description.fileOrIdentifier);
+    settle();
+    ASSERT_EQ (failureBoxes.messages.size(), 1);
+    EXPECT_TRUE (failureBoxes.messages[0].isNotEmpty());
+    EXPECT_FALSE (hostsSomething());
+    EXPECT_EQ (numConnections(), 16u);
+    EXPECT_TRUE (listener.announced.empty());
+
+    host ({});
+    settle();
+    host (description.fileOrIdentifier);
+    settle();
+    EXPECT_EQ (failureBoxes.messages.size(), 2);
+    EXPECT_EQ (failureBoxes.open, 1) << "a later failure closes the earlier box";
+
+    effect.reset();
+    EXPECT_EQ (failureBoxes.open, 0) << "the manager's destruction closes the box";
+    notAPlugin.deleteFile();
+}
+
+TEST_F (PluginManagerTest, DestroyingTheProcessorWithWorkQueuedRunsNothingIntoIt)
+{
+    // A load posted but not yet run.
+    host (kelvanePath());
+    effect.reset();
+    settle();
+
+    // Creations still pending: their completions arrive after the processor has gone.
+    std::vector<juce::AudioPluginFormat::PluginCreationCallback> pending;
+    effect = std::make_unique<PreparedProcessor>();
+    effect->processor.pluginManager->formatManager.addFormat (new FakePluginFormat (&pending));
+    effect->processor.pluginManager->knownPluginList.addType (FakePluginFormat::describe ("slow"));
+    effect->processor.getState().nonParams.hostedPluginIdentifier.set ("slow");
+    settle();
+    ASSERT_EQ (pending.size(), 1u);
+    effect.reset();
+
+    pending[0] (std::make_unique<FakePluginInstance>(), {});
+    pending[0] = nullptr;
+    settle();
+
+    effect = std::make_unique<PreparedProcessor>();
+    effect->processor.pluginManager->formatManager.addFormat (new FakePluginFormat (&pending));
+    effect->processor.pluginManager->knownPluginList.addType (FakePluginFormat::describe ("slow"));
+    effect->processor.pluginManager->createFailureBox = failureBoxes.factory();
+    effect->processor.getState().nonParams.hostedPluginIdentifier.set ("slow");
+    settle();
+    ASSERT_EQ (pending.size(), 2u);
+    effect.reset();
+
+    pending[1] (nullptr, "failed late");
+    settle();
+
+    EXPECT_EQ (failureBoxes.messages.size(), 0);
+}
+} // namespace
