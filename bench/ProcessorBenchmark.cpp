@@ -92,7 +92,7 @@ public:
         for (juce::AudioProcessor* node : std::initializer_list<juce::AudioProcessor*> {
                  &inputAnalyser, &equalizer, &oversampling, &deEqualizer, &mixer, &post, &outputAnalyser })
             node->prepareToPlay (sampleRate, blockSize);
-        mixer.mixer.setWetLatency ((float) oversampling.getLatencySamples());
+        mixer.mixer.setWetLatency (oversampling.getLatencySamples());
     }
 
     static constexpr const char* stageNames[] = { "input analyser",    "equaliser", "oversampling node",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -27,12 +28,14 @@ public:
     {
     }
 
-    /** Allocates the history of every channel of the spec (its sample rate and block size do not
-        matter to a whole-sample line) and clears it. */
+    /** Allocates the history of every channel of the spec and clears it. The history holds the
+        maximum delay and one block of the spec's largest size (its sample rate does not matter
+        to a whole-sample line), so that such a block is copied in and out in one go. */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         numChannels = (int) spec.numChannels;
-        history.assign ((size_t) numChannels * (size_t) getHistoryLength(), SampleType {});
+        historyLength = maximumDelay + juce::jmax (1, (int) spec.maximumBlockSize);
+        history.assign ((size_t) numChannels * (size_t) historyLength, SampleType {});
         writePositions.assign ((size_t) numChannels, 0);
     }
 
@@ -66,32 +69,48 @@ public:
     }
 
 private:
-    int getHistoryLength() const noexcept { return maximumDelay + 1; }
-
+    /** Each chunk's input goes into the history, and then the delayed samples come back out of it.
+        That gives what writing and reading sample by sample gives as long as a chunk's writes
+        cannot reach the older samples it reads: at most historyLength - delay samples at a time,
+        a whole block of the prepared size. */
     void processChannel (SampleType* samples, int numSamples, int channel, int delayInSamples) noexcept
     {
-        const auto length = getHistoryLength();
-        auto* line = history.data() + (size_t) channel * (size_t) length;
-        auto writePosition = writePositions[(size_t) channel];
-        auto readPosition = writePosition - delayInSamples;
-        if (readPosition < 0)
-            readPosition += length;
+        auto* line = history.data() + (size_t) channel * (size_t) historyLength;
+        auto& writePosition = writePositions[(size_t) channel];
+        const auto largestChunk = historyLength - delayInSamples;
 
-        for (int n = 0; n < numSamples; ++n)
+        for (int start = 0; start < numSamples;)
         {
-            line[writePosition] = samples[n];
-            samples[n] = line[readPosition];
-            writePosition = writePosition + 1 == length ? 0 : writePosition + 1;
-            readPosition = readPosition + 1 == length ? 0 : readPosition + 1;
+            const auto chunk = juce::jmin (numSamples - start, largestChunk);
+            copyIntoHistory (line, writePosition, samples + start, chunk);
+            auto readPosition = writePosition - delayInSamples;
+            if (readPosition < 0)
+                readPosition += historyLength;
+            copyOutOfHistory (line, readPosition, samples + start, chunk);
+            writePosition = (writePosition + chunk) % historyLength;
+            start += chunk;
         }
+    }
 
-        writePositions[(size_t) channel] = writePosition;
+    void copyIntoHistory (SampleType* line, int position, const SampleType* source, int numSamples) const noexcept
+    {
+        const auto untilTheEnd = juce::jmin (numSamples, historyLength - position);
+        std::copy_n (source, untilTheEnd, line + position);
+        std::copy_n (source + untilTheEnd, numSamples - untilTheEnd, line);
+    }
+
+    void copyOutOfHistory (const SampleType* line, int position, SampleType* destination, int numSamples) const noexcept
+    {
+        const auto untilTheEnd = juce::jmin (numSamples, historyLength - position);
+        std::copy_n (line + position, untilTheEnd, destination);
+        std::copy_n (line, numSamples - untilTheEnd, destination + untilTheEnd);
     }
 
     const int maximumDelay;
     std::atomic<int> delay { 0 }; // written by any thread, read by the audio thread
     int numChannels = 0;
-    std::vector<SampleType> history; // numChannels lines of maximumDelay + 1 samples
+    int historyLength = 1;
+    std::vector<SampleType> history; // numChannels lines of historyLength samples
     std::vector<int> writePositions;
 };
 } // namespace kit

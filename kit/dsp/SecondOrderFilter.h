@@ -48,23 +48,31 @@ public:
     /** Filters one sample of a channel. */
     SampleType processSample (const SampleType& x, int channel) noexcept
     {
-        auto& state = states[(size_t) channel];
+        return filterSample (x, states[(size_t) channel]);
+    }
+
+    /** Filters a block of one channel in place with the current coefficients. */
+    void processBlock (SampleType* samples, int numSamples, int channel) noexcept
+    {
+        // The state in a local for the block: the compiler keeps it in registers, where through
+        // the vector it would be stored and loaded again at every sample, on the recursion's path.
+        auto state = states[(size_t) channel];
+        for (int n = 0; n < numSamples; ++n)
+            samples[n] = filterSample (samples[n], state);
+        states[(size_t) channel] = state;
+    }
+
+private:
+    using ChannelState = std::array<SampleType, 2>;
+
+    SampleType filterSample (const SampleType& x, ChannelState& state) const noexcept
+    {
         const SampleType u = inputGain * x;
         const SampleType y = u + state[0];
         state[0] = numerator[0] * u - denominator[0] * y + state[1];
         state[1] = numerator[1] * u - denominator[1] * y;
         return y;
     }
-
-    /** Filters a block of one channel in place with the current coefficients. */
-    void processBlock (SampleType* samples, int numSamples, int channel) noexcept
-    {
-        for (int n = 0; n < numSamples; ++n)
-            samples[n] = processSample (samples[n], channel);
-    }
-
-private:
-    using ChannelState = std::array<SampleType, 2>;
 
     // H(z) = inputGain * (1 + n1 z^-1 + n2 z^-2) / (1 + d1 z^-1 + d2 z^-2)
     NumericType inputGain = 1;

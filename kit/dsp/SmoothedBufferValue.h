@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -46,6 +47,7 @@ public:
         currentValue = newValue;
         stepsTaken = rampLengthInSamples;
         smoothingInLastBlock = false;
+        steadySamplesInBuffer = 0;
     }
 
     /** Jumps to the target. */
@@ -61,6 +63,16 @@ public:
             startRamp (newTarget);
 
         smoothingInLastBlock = stepsTaken < rampLengthInSamples;
+        if (!smoothingInLastBlock)
+        {
+            // Steady: the buffer holds the value already, unless a ramp or a shorter block was last.
+            if (steadySamplesInBuffer < numSamples)
+                std::fill_n (buffer.begin(), numSamples, currentValue);
+            steadySamplesInBuffer = juce::jmax (steadySamplesInBuffer, numSamples);
+            return;
+        }
+
+        steadySamplesInBuffer = 0;
         for (int n = 0; n < numSamples; ++n)
             buffer[(size_t) n] = nextValue();
     }
@@ -132,6 +144,7 @@ private:
     FloatType rampEnd = 0;
     int rampLengthInSamples = 1;
     int stepsTaken = 1;
+    int steadySamplesInBuffer = 0; // leading samples of the buffer known to hold currentValue
     bool smoothingInLastBlock = false;
 };
 } // namespace kit

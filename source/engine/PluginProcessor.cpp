@@ -176,7 +176,7 @@ int PluginProcessor::computeLatencySamples() const noexcept
 void PluginProcessor::updateLatency() noexcept
 {
     const auto latency = computeLatencySamples();
-    dryWetMixer->mixer.setWetLatency ((float) latency);
+    dryWetMixer->mixer.setWetLatency (latency);
     dryDelay.setDelay (latency);
     latencyPublisher.publish (latency);
 }

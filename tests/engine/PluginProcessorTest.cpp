@@ -1,11 +1,14 @@
 #include "source/engine/PluginProcessor.h"
 
 #include "support/AllocationCounter.h"
+#include "support/BuiltPlugin.h"
 #include "support/PreparedProcessor.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
+
+#include <thread>
 
 namespace
 {
@@ -289,22 +292,55 @@ TEST (PluginProcessorHost, MonoProcessorDelaysItsOneChannel)
                passbandRippleOfPeak * 0.8f);
 }
 
+/** Runs blocks of noise through the effect on a thread of its own, as a host's audio thread: a few
+    to warm up, then the counted ones; returns the heap calls each counted block made there. */
+std::vector<std::size_t> heapCallsOfSteadyBlocks (PreparedProcessor& prepared, int warmUpBlocks, int countedBlocks)
+{
+    std::vector<std::size_t> heapCalls;
+    heapCalls.reserve ((size_t) countedBlocks);
+    std::thread audio (
+        [&]
+        {
+            auto buffer = makeNoise (2, blockSize, 0.5f, 6);
+            juce::MidiBuffer midi;
+            for (int block = 0; block < warmUpBlocks; ++block)
+                prepared.processor.processBlock (buffer, midi);
+            for (int block = 0; block < countedBlocks; ++block)
+            {
+                const kelvane::test::ScopedAllocationCounter allocations;
+                prepared.processor.processBlock (buffer, midi);
+                heapCalls.push_back (allocations.getCount());
+            }
+        });
+    audio.join();
+    return heapCalls;
+}
+
+/** Every heap call counts, the hosted plug-in's own included (the built Kelvane.vst3 stands in
+    for a hosted plug-in that is real time safe itself). */
 TEST (PluginProcessorRealtime, SteadyStateBlocksAllocateNothing)
 {
-    for (const auto bandOn : { true, false })
+    struct Case
     {
+        bool bandOn;
+        bool hostsAPlugin;
+    };
+    for (const auto c : { Case { true, false }, Case { false, false }, Case { true, true } })
+    {
+        const auto name = juce::String (c.bandOn ? "band on" : "band off") + (c.hostsAPlugin ? ", hosting" : "");
         PreparedProcessor prepared;
         prepared.setEveryStageOn();
-        setBandOn (prepared, bandOn);
-        prepared.warmUp (4);
-
-        auto buffer = makeNoise (2, blockSize, 0.5f, 6);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < 8; ++block)
+        setBandOn (prepared, c.bandOn);
+        if (c.hostsAPlugin)
         {
-            const kelvane::test::ScopedAllocationCounter allocations;
-            prepared.processor.processBlock (buffer, midi);
-            EXPECT_EQ (allocations.getCount(), 0u) << (bandOn ? "band on" : "band off") << ", block " << block;
+            const auto hosted = kelvane::test::describeBuiltVst3();
+            prepared.processor.pluginManager->knownPluginList.addType (hosted);
+            prepared.processor.getState().nonParams.hostedPluginIdentifier.set (hosted.fileOrIdentifier);
+            ASSERT_TRUE (kelvane::test::runMessageLoopUntil (
+                [&] { return prepared.processor.getHostedPluginInstance() != nullptr; }, 5000));
         }
+
+        const auto heapCalls = heapCallsOfSteadyBlocks (prepared, 4, 8);
+        EXPECT_EQ (heapCalls, std::vector<std::size_t> (8, 0u)) << name;
     }
 }

@@ -1,131 +1,137 @@
 #include "support/AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <new>
+
+/*
+    Every heap call meets in the C library's allocator: operator new and delete call malloc and
+    free, and JUCE's HeapBlock, the C library and every loaded module (a hosted plug-in too) call
+    them directly. So the counting happens there, on the calling thread only:
+
+    - In the normal build the executable defines malloc and its family; the dynamic linker binds
+      every module's calls to the executable's definitions, which count and hand the call to the
+      C library's own allocator (its __libc_ entry points).
+    - The sanitizer runtimes define malloc and its family themselves to watch every block, and a
+      definition in the executable would take their place and blind them. They call hooks on every
+      allocation and release instead (operator new's included), and the counting happens there.
+*/
 
 namespace
 {
 thread_local bool countingOnThisThread = false;
-thread_local std::size_t allocationsOnThisThread = 0;
+thread_local std::size_t heapCallsOnThisThread = 0;
 
 void noteHeapCall() noexcept
 {
     if (countingOnThisThread)
-        ++allocationsOnThisThread;
-}
-
-void* allocate (std::size_t size)
-{
-    noteHeapCall();
-    if (auto* memory = std::malloc (size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    noteHeapCall();
-    const auto align = static_cast<std::size_t> (alignment);
-    const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
-    if (auto* memory = std::aligned_alloc (align, rounded))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void release (void* memory) noexcept
-{
-    if (memory != nullptr)
-        noteHeapCall();
-    std::free (memory);
+        ++heapCallsOnThisThread;
 }
 } // namespace
 
-void* operator new (std::size_t size)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+
+// The runtimes' hook interface; GCC ships no header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*allocationHook) (const volatile void*, std::size_t),
+                                                          void (*releaseHook) (const volatile void*));
+
+namespace
 {
-    return allocate (size);
+void noteAllocation (const volatile void*, std::size_t)
+{
+    noteHeapCall();
 }
-void* operator new[] (std::size_t size)
+void noteRelease (const volatile void*)
 {
-    return allocate (size);
+    noteHeapCall();
 }
-void* operator new (std::size_t size, std::align_val_t alignment)
+
+// Installed before main(); the runtime only calls the release hook for a block, never for null.
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (noteAllocation, noteRelease);
+} // namespace
+
+#else
+
+extern "C"
 {
-    return allocateAligned (size, alignment);
-}
-void* operator new[] (std::size_t size, std::align_val_t alignment)
-{
-    return allocateAligned (size, alignment);
-}
-// The nothrow forms too (std::stable_sort's buffer uses them): otherwise the runtime's own new
-// would hand out memory that the delete above frees, which AddressSanitizer reports as a mismatch.
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
+    void* __libc_malloc (std::size_t size) noexcept;
+    void* __libc_calloc (std::size_t count, std::size_t size) noexcept;
+    void* __libc_realloc (void* memory, std::size_t size) noexcept;
+    void* __libc_memalign (std::size_t alignment, std::size_t size) noexcept;
+    void* __libc_valloc (std::size_t size) noexcept;
+    void* __libc_pvalloc (std::size_t size) noexcept;
+    void __libc_free (void* memory) noexcept;
+
+    void* malloc (std::size_t size) noexcept
     {
-        return allocate (size);
+        noteHeapCall();
+        return __libc_malloc (size);
     }
-    catch (const std::bad_alloc&)
+
+    void* calloc (std::size_t count, std::size_t size) noexcept
     {
-        return nullptr;
+        noteHeapCall();
+        return __libc_calloc (count, size);
     }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
+
+    void* realloc (void* memory, std::size_t size) noexcept
     {
-        return allocate (size);
+        noteHeapCall();
+        return __libc_realloc (memory, size);
     }
-    catch (const std::bad_alloc&)
+
+    void free (void* memory) noexcept
     {
-        return nullptr;
+        if (memory != nullptr)
+            noteHeapCall();
+        __libc_free (memory);
+    }
+
+    void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __libc_memalign (alignment, size);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** memory, std::size_t alignment, std::size_t size) noexcept
+    {
+        const auto isPowerOfTwo = (alignment & (alignment - 1)) == 0;
+        if (!isPowerOfTwo || alignment % sizeof (void*) != 0)
+            return EINVAL;
+
+        noteHeapCall();
+        auto* block = __libc_memalign (alignment, size);
+        if (block == nullptr)
+            return ENOMEM;
+        *memory = block;
+        return 0;
+    }
+
+    void* valloc (std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __libc_valloc (size);
+    }
+
+    void* pvalloc (std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __libc_pvalloc (size);
     }
 }
-void operator delete (void* memory, const std::nothrow_t&) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory, const std::nothrow_t&) noexcept
-{
-    release (memory);
-}
-void operator delete (void* memory) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory) noexcept
-{
-    release (memory);
-}
-void operator delete (void* memory, std::size_t) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory, std::size_t) noexcept
-{
-    release (memory);
-}
-void operator delete (void* memory, std::align_val_t) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory, std::align_val_t) noexcept
-{
-    release (memory);
-}
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept
-{
-    release (memory);
-}
+
+#endif
 
 namespace kelvane::test
 {
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
     : wasCounting (countingOnThisThread)
-    , countAtStart (allocationsOnThisThread)
+    , countAtStart (heapCallsOnThisThread)
 {
     countingOnThisThread = true;
 }
@@ -137,6 +143,6 @@ ScopedAllocationCounter::~ScopedAllocationCounter() noexcept
 
 std::size_t ScopedAllocationCounter::getCount() const noexcept
 {
-    return allocationsOnThisThread - countAtStart;
+    return heapCallsOnThisThread - countAtStart;
 }
 } // namespace kelvane::test

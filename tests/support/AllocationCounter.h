@@ -5,9 +5,11 @@
 namespace kelvane::test
 {
 /**
-    Counts the heap allocations and releases that the calling thread makes while an instance is
-    alive. The test executable replaces the global operator new and delete to do the counting,
-    so real-time code can be checked for allocations in its steady state.
+    Counts the heap calls (allocations, reallocations and releases) that the calling thread
+    makes while an instance is alive, whoever makes them: operator new and delete, malloc and its
+    family called directly (JUCE's HeapBlock, the C library), and any module loaded into the
+    process, a hosted plug-in included. Other threads are not counted. Real-time code is checked
+    with it for heap calls in its steady state.
 */
 class ScopedAllocationCounter
 {
@@ -18,7 +20,7 @@ public:
     ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
     ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
 
-    /** Allocations plus releases made on this thread since construction. */
+    /** The heap calls made on this thread since construction. */
     std::size_t getCount() const noexcept;
 
 private:

@@ -1,7 +1,5 @@
 #include "support/DebianVst2.h"
 
-#include "support/TestEnvironment.h"
-
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -35,7 +33,7 @@ juce::PluginDescription describeVst2InProcess (const DebianVst2& plugin)
     juce::VSTPluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
     {
-        const ScopedJuceAssertionsExpected dpfLeavesTheObjectPointerEmpty;
+        const ScopedJuceAssertionsExpected creatingADpfPlugin { dpfLeavesTheObjectPointerEmpty };
         format.findAllTypesForFile (found, plugin.path);
     }
 
@@ -55,7 +53,7 @@ std::unique_ptr<juce::AudioPluginInstance> createVst2InProcess (const DebianVst2
     juce::String error;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     {
-        const ScopedJuceAssertionsExpected dpfLeavesTheObjectPointerEmpty;
+        const ScopedJuceAssertionsExpected creatingADpfPlugin { dpfLeavesTheObjectPointerEmpty };
         instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
     }
     if (instance == nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestEnvironment.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <initializer_list>
@@ -36,18 +38,20 @@ namespace debianVst2
     Call it from a fixture's SetUp, or return from the test when it skipped. */
 void skipUnlessInstalled (std::initializer_list<DebianVst2> plugins);
 
+/** JUCE asserts while it creates a plug-in that the plug-in keeps a pointer in AEffect::object;
+    Debian's DPF plug-ins leave it empty (harmless: JUCE never reads it). */
+constexpr JuceAssertion dpfLeavesTheObjectPointerEmpty { "juce_VSTPluginFormat.cpp", 2161 };
+
 /** Describes the file through JUCE's VST format in this process; fails the test unless it
     holds exactly one plug-in.
 
-    JUCE asserts while it creates a plug-in that the plug-in keeps a pointer in AEffect::object;
-    Debian's DPF plug-ins leave it empty (harmless: JUCE never reads it), so JUCE's assertions
-    are allowed while a plug-in is created, and only then. Every test that hosts one of these
-    plug-ins in this process describes it here first, which also keeps the libraries they pull
-    in from being unloaded with them (see the source). */
+    JUCE's assertion above is allowed while a plug-in is created, and only then. Every test that
+    hosts one of these plug-ins in this process describes it here first, which also keeps the
+    libraries they pull in from being unloaded with them (see the source). */
 juce::PluginDescription describeVst2InProcess (const DebianVst2& plugin);
 
-/** Creates the file's plug-in through JUCE's VST format in this process (JUCE's assertions
-    allowed while it does, as above); fails the test and returns null when it cannot. */
+/** Creates the file's plug-in through JUCE's VST format in this process (JUCE's assertion on
+    the object pointer allowed while it does); fails the test and returns null when it cannot. */
 std::unique_ptr<juce::AudioPluginInstance> createVst2InProcess (const DebianVst2& plugin, double sampleRate,
                                                                 int blockSize);
 } // namespace kelvane::test

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 namespace juce
 {
@@ -24,12 +25,21 @@ namespace
         std::filesystem::remove_all (temporaryHome, ignored);
     }
 
-    std::atomic<int> juceAssertionAllowances { 0 };
+    /** The messages of the assertions that living allowances expect; read on whichever thread
+        an assertion fires. */
+    std::mutex allowedAssertionsLock;
+    juce::StringArray allowedAssertions;
 
-    bool isAllowed (const juce::String& assertion)
+    juce::String assertionMessage (const JuceAssertion& assertion)
     {
-        // "JUCE Assertion failure in juce_Something.cpp:123": JUCE's own files start with "juce_".
-        return juceAssertionAllowances.load() > 0 && assertion.fromFirstOccurrenceOf (" in ", false, false).startsWith ("juce_");
+        // As juce::logAssertion words it.
+        return "JUCE Assertion failure in " + juce::String (assertion.file) + ":" + juce::String (assertion.line);
+    }
+
+    bool isAllowed (const juce::String& message)
+    {
+        const std::scoped_lock lock (allowedAssertionsLock);
+        return allowedAssertions.contains (message);
     }
 
     /** Fails the running test when an assertion is logged; everything else is dropped. */
@@ -37,7 +47,7 @@ namespace
     {
         void logMessage (const juce::String& message) override
         {
-            if (message.startsWith ("JUCE Assertion failure") && ! isAllowed (message))
+            if (message.startsWith ("JUCE Assertion failure") && !isAllowed (message))
                 ADD_FAILURE() << message;
         }
     };
@@ -51,8 +61,8 @@ void useTemporaryHome()
 
     temporaryHome = pattern;
     ::setenv ("HOME", pattern.c_str(), 1);
-    for (auto* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR",
-                            "XDG_STATE_HOME", "XDG_RUNTIME_DIR" })
+    for (auto* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR", "XDG_STATE_HOME",
+                            "XDG_RUNTIME_DIR" })
         ::unsetenv (variable);
 
     std::atexit (removeTemporaryHome);
@@ -73,25 +83,38 @@ void JuceEnvironment::TearDown()
     juce.reset();
 }
 
-ScopedJuceAssertionsExpected::ScopedJuceAssertionsExpected() { ++juceAssertionAllowances; }
-ScopedJuceAssertionsExpected::~ScopedJuceAssertionsExpected() { --juceAssertionAllowances; }
+ScopedJuceAssertionsExpected::ScopedJuceAssertionsExpected (std::initializer_list<JuceAssertion> expected)
+{
+    for (const auto& assertion : expected)
+        messages.add (assertionMessage (assertion));
+
+    const std::scoped_lock lock (allowedAssertionsLock);
+    allowedAssertions.addArray (messages);
+}
+
+ScopedJuceAssertionsExpected::~ScopedJuceAssertionsExpected()
+{
+    const std::scoped_lock lock (allowedAssertionsLock);
+    for (const auto& message : messages)
+        allowedAssertions.remove (allowedAssertions.indexOf (message)); // one: allowances may nest
+}
 
 void runMessageLoop (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
     while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
 
 bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
+    while (!condition())
     {
         if (juce::Time::getMillisecondCounter() >= end)
             return condition();
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     }
     return true;

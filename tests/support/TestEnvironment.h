@@ -21,13 +21,28 @@ private:
     std::unique_ptr<juce::Logger> assertionLogger;
 };
 
-/** While one exists, JUCE's own assertions (raised inside JUCE's sources, for example when a
-    test feeds JUCE a file that is no plug-in on purpose) are logged but fail no test. */
+/** A JUCE assertion as JUCE reports it: the JUCE source file (its name only) and the line, in
+    the JUCE version the project builds with (Debian's 7.0.5, whose lines do not move). */
+struct JuceAssertion
+{
+    const char* file;
+    int line;
+};
+
+/** While one exists, the JUCE assertions it names are logged but fail no test, on whichever
+    thread they fire; any other assertion still fails the running test. Each use says why its
+    assertions are expected. An expected assertion may also not fire (a race decides some). */
 class ScopedJuceAssertionsExpected
 {
 public:
-    ScopedJuceAssertionsExpected();
+    explicit ScopedJuceAssertionsExpected (std::initializer_list<JuceAssertion> expected);
     ~ScopedJuceAssertionsExpected();
+
+    ScopedJuceAssertionsExpected (const ScopedJuceAssertionsExpected&) = delete;
+    ScopedJuceAssertionsExpected& operator= (const ScopedJuceAssertionsExpected&) = delete;
+
+private:
+    juce::StringArray messages;
 };
 
 /** Runs the message loop of the calling (message) thread for the given time. */

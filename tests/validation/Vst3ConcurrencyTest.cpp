@@ -97,9 +97,14 @@ TEST (Vst3Concurrency, StateSetFromAnotherThreadWhileProcessingArrivesWhole)
             }
         });
 
-    // JUCE's VST3 host asserts when a state is set off the message thread, and then takes the
-    // message-manager lock, which the message loop below grants.
-    const kelvane::test::ScopedJuceAssertionsExpected settingOffTheMessageThread;
+    // JUCE's VST3 host asserts when a state is set off the message thread (its
+    // setStateInformation), and then takes the message-manager lock, which the message loop below
+    // grants. It then hands the state to the plug-in's controller on that thread, whose JUCE
+    // wrapper announces the new parameter values at once (restartComponent), and JUCE's host
+    // asserts again that such an announcement comes from the message thread.
+    const kelvane::test::ScopedJuceAssertionsExpected settingOffTheMessageThread {
+        { "juce_VST3PluginFormat.cpp", 2994 }, { "juce_VST3PluginFormat.cpp", 3635 }
+    };
     std::thread loader (
         [&]
         {

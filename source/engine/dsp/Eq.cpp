@@ -14,7 +14,6 @@ void Eq::prepare (const juce::dsp::ProcessSpec& spec)
 {
     const auto numChannels = (int) spec.numChannels;
     const auto maxBlockSize = (int) spec.maximumBlockSize;
-    doubleBuffer.setMaxSize (numChannels, maxBlockSize);
     simdBuffer.setMaxSize (kit::BufferConversion::getNumPackedChannels (numChannels), maxBlockSize);
 
     // The band starts at the current settings rather than at the library's defaults.
@@ -39,20 +38,9 @@ void Eq::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     updateBandValues();
 
-    auto& block = context.getOutputBlock();
-    const auto numChannels = (int) block.getNumChannels();
-    const auto numSamples = (int) block.getNumSamples();
-
-    doubleBuffer.setCurrentSize (numChannels, numSamples);
-    kit::BufferConversion::convertToDouble (context.getInputBlock(), doubleBuffer);
-
-    simdBuffer.setCurrentSize (kit::BufferConversion::getNumPackedChannels (numChannels), numSamples);
-    kit::BufferConversion::packChannelPairs (doubleBuffer, simdBuffer);
-
+    kit::BufferConversion::packChannelPairs (context.getInputBlock(), simdBuffer);
     eqProcessor.processBlock (simdBuffer);
-
-    kit::BufferConversion::unpackChannelPairs (simdBuffer, doubleBuffer);
-    kit::BufferConversion::convertToFloat (doubleBuffer, block);
+    kit::BufferConversion::unpackChannelPairs (simdBuffer, context.getOutputBlock());
 }
 
 void Eq::reset()

@@ -42,7 +42,6 @@ private:
     PluginState& pluginState;
     const std::uint8_t mode;
     kit::EQ::EQProcessor<Batch, 1, Band> eqProcessor;  // audio thread after preparation
-    kit::Buffer<double> doubleBuffer;                  // sized in prepare
     kit::Buffer<Batch> simdBuffer;                     // sized in prepare
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Eq)

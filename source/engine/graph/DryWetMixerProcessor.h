@@ -1,8 +1,7 @@
 #pragma once
 
+#include "source/engine/dsp/DryWetMixer.h"
 #include "source/engine/graph/IProcessorBase.h"
-
-#include <juce_dsp/juce_dsp.h>
 
 namespace velmora
 {
@@ -25,7 +24,7 @@ public:
     void reset() override;
 
     /** Driven by the processor on the audio thread (wet proportion, wet latency, dry samples). */
-    juce::dsp::DryWetMixer<float> mixer { maximumWetLatencySamples };
+    DryWetMixer mixer { maximumWetLatencySamples };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DryWetMixerProcessor)

@@ -20,7 +20,8 @@ public:
 
 private:
     PluginState& pluginState;
-    juce::dsp::Gain<float> gain; // audio thread, after preparation
+    // Linear gain, from silence until the first block sets it; audio thread after preparation.
+    juce::SmoothedValue<float> gain;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PostProcessor)
 };

@@ -97,7 +97,7 @@ TEST (GlobalLNF, LabelInkIsHalvedWhenDisabledAndNothingIsDrawnWhileEditing)
     parent.setEnabled (true);
     {
         // The label is on no screen, so JUCE asserts when its editor takes the keyboard focus.
-        const kelvane::test::ScopedJuceAssertionsExpected notOnScreen;
+        const kelvane::test::ScopedJuceAssertionsExpected notOnScreen { { "juce_Component.cpp", 2990 } };
         label.showEditor();
     }
     ASSERT_TRUE (label.isBeingEdited());

@@ -25,9 +25,12 @@ TEST (PluginManagerStress, LoadsSwapsAndUnloadsWhileAudioRunsAndStateIsSaved)
     const auto kelvane = kelvane::test::describeBuiltVst3();
     manager.knownPluginList.addType (kelvane);
 
-    // JUCE's VST3 host asserts when a state is read off the message thread, and then takes the
-    // message-manager lock: what a host that saves on its own thread gets.
-    const kelvane::test::ScopedJuceAssertionsExpected savingOffTheMessageThread;
+    // JUCE's VST3 host asserts when the hosted VST3's state is read off the message thread (its
+    // getStateInformation), and then takes the message-manager lock: what a host that saves on its
+    // own thread gets while a VST3 is hosted.
+    const kelvane::test::ScopedJuceAssertionsExpected savingOffTheMessageThread {
+        { "juce_VST3PluginFormat.cpp", 2974 }
+    };
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 }, saves { 0 };

@@ -435,7 +435,9 @@ TEST_F (PluginManagerTest, ACreationFailureShowsOneBoxAndLeavesTheGraph)
     description.fileOrIdentifier = notAPlugin.getFullPathName();
     manager().knownPluginList.addType (description);
 
-    const kelvane::test::ScopedJuceAssertionsExpected notAPluginOnPurpose;
+    // JUCE's VST3 host asserts that the module it tried to open gave it a plug-in factory; a text
+    // file gives none.
+    const kelvane::test::ScopedJuceAssertionsExpected notAPluginOnPurpose { { "juce_VST3PluginFormat.cpp", 998 } };
     host (description.fileOrIdentifier);
     settle();
     ASSERT_EQ (failureBoxes.messages.size(), 1);

@@ -124,7 +124,9 @@ protected:
             return instance != nullptr && instance->getPluginDescription().fileOrIdentifier == file;
         };
         // Debian's DPF plug-ins make JUCE assert while it creates them (see DebianVst2.h).
-        const kelvane::test::ScopedJuceAssertionsExpected dpfLeavesTheObjectPointerEmpty;
+        const kelvane::test::ScopedJuceAssertionsExpected creatingADpfPlugin {
+            kelvane::test::dpfLeavesTheObjectPointerEmpty
+        };
         return runMessageLoopUntil (isHosted, loadTimeoutMilliseconds) ? effect.processor.getHostedPluginInstance()
                                                                        : nullptr;
     }
@@ -243,10 +245,12 @@ TEST (Vst2HostingStress, UnloadingAVst2AndLoadingAVst3InItsPlaceWhileAudioRuns)
     kelvane::test::setPlainValue (*effect.params().eqParams.eqParams[0].onOffParam, 1.0f);
 
     // The limiter announces its lookahead from the audio thread on its first block after each
-    // preparation. JUCE's graph asserts when that lands between the float and the double render
-    // sequences it builds on the message thread, which then disagree on the graph's latency; the
-    // effect reads the hosted latency itself, never the graph's.
-    const kelvane::test::ScopedJuceAssertionsExpected latencyAnnouncedWhileTheGraphIsBuilt;
+    // preparation. JUCE's graph asserts (that the float and double render sequences agree on the
+    // latency) when that lands between the two sequences it builds on the message thread; the
+    // effect reads the hosted latency itself, never the graph's. A race decides whether it fires.
+    const kelvane::test::ScopedJuceAssertionsExpected latencyAnnouncedWhileTheGraphIsBuilt {
+        { "juce_AudioProcessorGraph.cpp", 1438 }
+    };
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };

@@ -20,13 +20,10 @@ TEST (BufferConversion, PacksChannelPairsIntoLanesAndBack)
     for (int numChannels : { 1, 2, 3, 4 })
     {
         auto block = makeNumberedBlock (numChannels, 37);
-        kit::Buffer<double> doubles;
         kit::Buffer<kit::DoublePairBatch> pairs;
-        doubles.setMaxSize (4, 64);
         pairs.setMaxSize (2, 64);
 
-        kit::BufferConversion::convertToDouble (juce::dsp::AudioBlock<float> (block), doubles);
-        kit::BufferConversion::packChannelPairs (doubles, pairs);
+        kit::BufferConversion::packChannelPairs (juce::dsp::AudioBlock<float> (block), pairs);
 
         ASSERT_EQ (pairs.getNumChannels(), (numChannels + 1) / 2);
         ASSERT_EQ (pairs.getNumSamples(), 37);
@@ -39,13 +36,9 @@ TEST (BufferConversion, PacksChannelPairsIntoLanesAndBack)
             }
 
         // Round trip into fresh storage.
-        kit::Buffer<double> unpacked;
-        unpacked.setMaxSize (4, 64);
-        unpacked.setCurrentSize (numChannels, 37);
         juce::AudioBuffer<float> result (numChannels, 37);
         result.clear();
-        kit::BufferConversion::unpackChannelPairs (pairs, unpacked);
-        kit::BufferConversion::convertToFloat (unpacked, juce::dsp::AudioBlock<float> (result));
+        kit::BufferConversion::unpackChannelPairs (pairs, juce::dsp::AudioBlock<float> (result));
         for (int channel = 0; channel < numChannels; ++channel)
             for (int n = 0; n < 37; ++n)
                 ASSERT_EQ (result.getSample (channel, n), block.getSample (channel, n));

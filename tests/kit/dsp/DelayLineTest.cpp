@@ -141,3 +141,40 @@ TEST (DelayLine, ProcessesAnAudioBufferInPlace)
         EXPECT_EQ (buffer.getSample (1, n), -expectedLeft[n]);
     }
 }
+
+// The line copies whole blocks in and out of its history; that must give exactly what a line
+// that writes and reads one sample at a time gives, with blocks longer than the prepared size,
+// delays up to the maximum and delays that change between blocks.
+TEST (DelayLine, MatchesASampleBySampleLineWhateverTheBlocksAndDelays)
+{
+    constexpr int smallMaximum = 300;
+    kit::DelayLine<float> line (smallMaximum);
+    line.prepare ({ 48000.0, 64, 1 });
+
+    std::vector<float> written; // every input sample so far, for the sample-by-sample model
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+    const int blockSizes[] = { 1, 17, 64, 500, 3, 1000, 64 };
+    const int delays[] = { 0, 5, smallMaximum, smallMaximum - 1, 64, 1, 250 };
+
+    for (int block = 0; block < 60; ++block)
+    {
+        const auto delay = delays[(block / 3) % std::size (delays)];
+        line.setDelay (delay);
+        std::vector<float> samples ((size_t) blockSizes[block % std::size (blockSizes)]);
+        for (auto& sample : samples)
+            sample = noise (random);
+
+        std::vector<float> expected;
+        for (const auto sample : samples)
+        {
+            written.push_back (sample);
+            const auto source = (int) written.size() - 1 - delay;
+            expected.push_back (source >= 0 ? written[(size_t) source] : 0.0f);
+        }
+
+        auto* channel = samples.data();
+        line.process (juce::dsp::AudioBlock<float> (&channel, 1, samples.size()));
+        ASSERT_EQ (samples, expected) << "block " << block << ", delay " << delay;
+    }
+}

@@ -322,9 +322,8 @@ TEST (EQProcessor, MonoBlockRunsInLaneZeroLikeADoubleBand)
     pairEQ.prepare ({ sampleRate, blockSize, 1 });
     doubleEQ.prepare ({ sampleRate, blockSize, 1 });
 
-    kit::Buffer<double> doubles, expected;
+    kit::Buffer<double> expected;
     kit::Buffer<Batch> pairs;
-    doubles.setMaxSize (1, blockSize);
     expected.setMaxSize (1, blockSize);
     pairs.setMaxSize (1, blockSize);
     juce::AudioBuffer<float> block (1, blockSize);
@@ -339,16 +338,14 @@ TEST (EQProcessor, MonoBlockRunsInLaneZeroLikeADoubleBand)
         apply (pairEQ, settingsForBlock (b));
         apply (doubleEQ, settingsForBlock (b));
 
-        kit::BufferConversion::convertToDouble (juce::dsp::AudioBlock<float> (block), doubles);
-        kit::BufferConversion::packChannelPairs (doubles, pairs);
+        kit::BufferConversion::packChannelPairs (juce::dsp::AudioBlock<float> (block), pairs);
         pairEQ.processBlock (pairs);
         doubleEQ.processBlock (expected);
 
         for (int k = 0; k < blockSize; ++k)
             ASSERT_EQ (pairs.getReadPointer (0)[k].get (1), 0.0) << "lane 1, block " << b << ", sample " << k;
-        kit::BufferConversion::unpackChannelPairs (pairs, doubles);
         for (int k = 0; k < blockSize; ++k)
-            ASSERT_NEAR (doubles.getReadPointer (0)[k], expected.getReadPointer (0)[k], 1.0e-12)
+            ASSERT_NEAR (pairs.getReadPointer (0)[k].get (0), expected.getReadPointer (0)[k], 1.0e-12)
                 << "block " << b << ", sample " << k;
     }
 }
