@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds everything (plug-in, standalone program, tests, benchmarks) and runs every test;
+# Installs, checks that no layer includes code it must not know of, builds everything (plug-in,
+# standalone program, tests, benchmarks) and runs every test;
 # then builds the tests with AddressSanitizer and UndefinedBehaviourSanitizer and runs every test
 # again. Tests that open windows get a virtual display. ThreadSanitizer has its own command in the
 # README.
@@ -8,6 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${KELVANE_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/configure.sh" "$build_dir" "$@"
+bash "$root/scripts/check-layering.sh"
 cmake --build "$build_dir"
 (cd "$build_dir" && xvfb-run -a ctest --output-on-failure -j "$(nproc)")
 
