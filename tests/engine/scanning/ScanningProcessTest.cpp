@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 
@@ -166,18 +168,22 @@ TEST_F (ScanningProcessTest, AModuleThatCrashesIsBlacklistedReportedInTheLogAndT
     if (!scannerWritesCrashReports)
         GTEST_SKIP() << "no crash report in this build";
 
-    const auto log = readScannerLog();
-    ASSERT_GE (log.size(), 8u);
+    // The scanner's other threads go on logging while the crashing one writes its report, so the
+    // report's lines are picked out by the function that writes them.
+    auto report = readScannerLog();
+    report.erase (std::remove_if (report.begin(), report.end(),
+                                  [] (const auto& record) { return record.function != "signalHandler"; }),
+                  report.end());
     const std::vector<std::string> reportStarts {
         "Begin =====================", "Signal 11 (SIGSEGV)", "OS name: ",      "Device description: ",
         "Device manufacturer: ",       "CpuModel: ",          "Stack Trace:\n", "End ======================="
     };
+    ASSERT_GE (report.size(), reportStarts.size());
+    const auto first = report.size() - reportStarts.size();
     for (size_t i = 0; i < reportStarts.size(); ++i)
     {
-        const auto& record = log[log.size() - reportStarts.size() + i];
-        EXPECT_EQ (record.level, "critical");
-        EXPECT_EQ (record.function, "signalHandler");
-        EXPECT_EQ (record.message.rfind (reportStarts[i], 0), 0u) << record.message;
+        EXPECT_EQ (report[first + i].level, "critical");
+        EXPECT_EQ (report[first + i].message.rfind (reportStarts[i], 0), 0u) << report[first + i].message;
     }
 
     EXPECT_EQ (scanThroughList (builtVst3Bundle()), 1);
