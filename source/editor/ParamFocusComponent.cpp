@@ -17,6 +17,7 @@ ParamFocusComponent::ParamFocusComponent (PluginState& state)
 {
     const auto& band = pluginState.params.eqParams.eqParams[0];
     const auto& typeNames = PluginParameterState::filterTypeChoices;
+    // The look tells the stacked buttons apart by these ids alone: the outer corners, the icons.
     const char* ids[] = { "top", "middle", "bottom" };
 
     auto buttons = filterTypeButtons();
