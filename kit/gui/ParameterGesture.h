@@ -15,4 +15,17 @@ inline void setParameterAsGesture (juce::RangedAudioParameter& parameter, float 
     parameter.setValueNotifyingHost (newNormalisedValue);
     parameter.endChangeGesture();
 }
+
+/**
+    Writes a choice index or an on/off state (0 or 1) a person chose as one complete gesture, and
+    nothing at all when the parameter already holds it, so clicking what is already shown sends
+    the host nothing. Message thread.
+*/
+inline void setDiscreteParameterAsGesture (juce::RangedAudioParameter& parameter, int newPlainValue)
+{
+    if (juce::roundToInt (parameter.convertFrom0to1 (parameter.getValue())) == newPlainValue)
+        return;
+
+    setParameterAsGesture (parameter, parameter.convertTo0to1 ((float) newPlainValue));
+}
 } // namespace kit

@@ -1,39 +1,43 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "source/editor/AutoGainPeakRMSComponent.h"
+#include "source/editor/AutoGainSmoothingComponent.h"
+#include "source/editor/HarmonicComponent.h"
+#include "source/editor/controls/BooleanParameterComponent.h"
+#include "source/editor/lnf/AutomaticGainBtnLNF.h"
+#include "source/editor/lnf/KnobLabel2LinesLNF.h"
 
 namespace velmora
 {
 /**
-    The saturation panel's place in the window's panel row. It already holds, hidden, the
-    switches and selectors whose states the editor controller's enable rules read and set; the
-    panel's own controls (knobs, looks, attachments) join it later.
+    The saturation panel: the characters' knobs with their power buttons, and the automatic gain's
+    switch under its label.
+
+    The saturation switch, the Sustain/Transient choice and the smoothing choice are made and
+    bound to their parameters but never put on screen: the editor controller listens to them and
+    enables the panel's children by their states. Message thread.
 */
 class ParamHarmonicsComponent : public juce::Component
 {
 public:
-    ParamHarmonicsComponent();
+    explicit ParamHarmonicsComponent (PluginState& pluginState);
+    ~ParamHarmonicsComponent() override;
 
-    /** An on/off switch of the panel. */
-    struct PowerSwitch
-    {
-        juce::ToggleButton button;
-    };
+    void paint (juce::Graphics& g) override;
+    void resized() override;
 
-    /** The automatic gain's Sustain/Transient choice. */
-    struct AutoGainTypeSelector : juce::Component
-    {
-        AutoGainTypeSelector();
+private:
+    // Declared before the children that use them, so they outlive them.
+    lnf::KnobLabel2LinesLNF knobLabel2LinesLNF;
+    lnf::AutomaticGainBtnLNF automaticGainBtnLNF;
 
-        juce::ToggleButton sustainButton;
-        juce::ToggleButton transientButton;
-    };
-
-    PowerSwitch harmonicsPower;
-    PowerSwitch autoGainPower;
+public:
+    BooleanParameterComponent<juce::TextButton> harmonicsPower;
+    HarmonicComponent harmonics;
     juce::Label autoGainLabel;
-    AutoGainTypeSelector autoGainTypeSelector;
-    juce::Component smoothingSelector;
+    AutoGainPeakRMSComponent autoGainTypeSelector;
+    BooleanParameterComponent<juce::TextButton> autoGainPower;
+    AutoGainSmoothingComponent smoothingSelector;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParamHarmonicsComponent)

@@ -11,6 +11,9 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     , pluginProcessor (processorToEdit)
     , toolbar (processorToEdit)
     , eqEditor (processorToEdit, &hostContextProvider)
+    , paramFocus (processorToEdit.getState())
+    , paramHarmonics (processorToEdit.getState())
+    , paramMix (processorToEdit.getState())
     , pluginLoader (processorToEdit.pluginManager->formatManager, processorToEdit.pluginManager->knownPluginList)
 {
     for (auto* child : std::initializer_list<juce::Component*> { &toolbar, &footbar, &eqEditor, &paramFocus,

@@ -97,8 +97,9 @@ TEST_P (EditorControllerEnableTest, TheSwitchesEnableWhatDependsOnThem)
     // Inherited: while the effect is off everything in the panel counts as disabled.
     EXPECT_EQ (harmonics.autoGainPower.button.isEnabled(), c.effectOn && c.autoGainSwitchEnabled);
     EXPECT_EQ (harmonics.autoGainLabel.isEnabled(), c.effectOn && c.autoGainSwitchEnabled);
-    EXPECT_EQ (harmonics.autoGainTypeSelector.isEnabled(), c.effectOn && c.typeSelectorEnabled);
-    EXPECT_EQ (harmonics.smoothingSelector.isEnabled(), c.effectOn && c.smoothingEnabled);
+    // The selectors are in no panel, so the effect's switch does not reach them.
+    EXPECT_EQ (harmonics.autoGainTypeSelector.isEnabled(), c.typeSelectorEnabled);
+    EXPECT_EQ (harmonics.smoothingSelector.isEnabled(), c.smoothingEnabled);
 }
 
 std::vector<EnableCase> enableCases()

@@ -11,30 +11,12 @@ namespace
 
 DotSlider::DotSlider (kit::FloatParameter& p, kit::PluginState& state)
     : parameter (p)
+    , attachment (p, state.getParameterListeners(), *this)
 {
     acceptsModifiers = [] (const juce::ModifierKeys& mods)
     { return !(mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()); };
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     setSliderSnapsToMousePosition (false);
-    attachToParameter (state);
-}
-
-void DotSlider::attachToParameter (kit::PluginState& state)
-{
-    const auto& range = parameter.getNormalisableRange();
-    setNormalisableRange ({ range.start, range.end, range.interval });
-    setValue (parameter.get(), juce::dontSendNotification);
-    setDoubleClickReturnValue (true, parameter.getDefaultPlainValue());
-
-    // The slider notifies only from the user's drags and double-clicks, each of which JUCE wraps
-    // in a drag start and end: every write is inside a gesture.
-    onDragStart = [this] { parameter.beginChangeGesture(); };
-    onValueChange = [this] { parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) getValue())); };
-    onDragEnd = [this] { parameter.endChangeGesture(); };
-
-    parameterConnection = state.getParameterListeners().addParameterListener (
-        parameter, kit::ParameterListenerThread::MessageThread,
-        [this] { setValue (parameter.get(), juce::dontSendNotification); });
 }
 
 void DotSlider::mouseDown (const juce::MouseEvent& e)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/gui/SliderAttachment.h"
 #include "kit/state/FloatParameter.h"
 #include "kit/state/PluginState.h"
-#include "kit/state/ScopedConnection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -54,9 +54,7 @@ protected:
     virtual bool isPlaced() const { return true; }
 
 private:
-    void attachToParameter (kit::PluginState& state);
-
-    kit::ScopedConnection parameterConnection;
+    kit::SliderAttachment attachment;
     juce::Point<float> pressPosition;
     juce::Point<float> latestDragPosition;
     double valueAtPress = 0.0;

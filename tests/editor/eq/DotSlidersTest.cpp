@@ -1,6 +1,7 @@
 #include "editor/eq/EQEditorFixture.h"
 #include "editor/lnf/LookProbes.h"
 #include "source/editor/lnf/Colours.h"
+#include "support/MouseEvents.h"
 
 namespace
 {
@@ -35,21 +36,7 @@ protected:
 
     juce::MouseEvent event (juce::Point<float> position, juce::ModifierKeys mods, int clicks = 1)
     {
-        return { juce::Desktop::getInstance().getMainMouseSource(),
-                 position,
-                 mods,
-                 juce::MouseInputSource::defaultPressure,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 &group(),
-                 &group(),
-                 juce::Time::getCurrentTime(),
-                 pressPosition,
-                 juce::Time::getCurrentTime(),
-                 clicks,
-                 position != pressPosition };
+        return kelvane::test::mouseEventOn (group(), position, pressPosition, mods, clicks);
     }
 
     void press (juce::Point<float> position, juce::ModifierKeys mods)
