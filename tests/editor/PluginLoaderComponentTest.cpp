@@ -18,17 +18,27 @@ using kelvane::test::OpenEditor;
 using kelvane::test::runMessageLoop;
 using kelvane::test::runMessageLoopUntil;
 
+juce::PluginDescription describeNamed (const juce::String& identifier, const juce::String& name)
+{
+    auto description = FakePluginFormat::describe (identifier);
+    description.name = name;
+    return description;
+}
+
 /** A loader panel of its own over a list with two fake plug-ins and one blacklisted file. */
 class PluginLoaderPanelTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        list.addType (FakePluginFormat::describe ("a"));
-        list.addType (FakePluginFormat::describe ("b"));
+        list.addType (describeNamed ("b", "Beta"));
+        list.addType (describeNamed ("a", "Alpha"));
         list.addToBlacklist ("/plug-ins/Broken.vst3");
         panel = std::make_unique<velmora::PluginLoaderComponent> (formatManager, list);
         panel->setSize (400, 555);
+        // The list sorts itself by name on the next turn of the message loop, as in a window:
+        // Alpha, Beta, then the blacklisted file.
+        runMessageLoop (20);
     }
 
     juce::TableListBox& table() { return panel->pluginListComponent.getTableListBox(); }
