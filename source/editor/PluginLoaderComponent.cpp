@@ -9,9 +9,17 @@ namespace
     constexpr int buttonTop = 10;
     constexpr int buttonHeight = 30;
     constexpr int listTop = 50;
+    constexpr int scanThreads = 4;
+    constexpr int descriptionColumnId = 5;
+    constexpr int descriptionColumnWidth = 100;
+    // The strip under the table that holds the options button.
+    constexpr int optionsStripHeight = 30;
 } // namespace
 
-PluginLoaderComponent::PluginLoaderComponent (juce::AudioPluginFormatManager&, juce::KnownPluginList&)
+PluginLoaderComponent::PluginLoaderComponent (juce::AudioPluginFormatManager& formatManager,
+                                              juce::KnownPluginList& list)
+    : knownPluginList (list)
+    , pluginListComponent (formatManager, list, juce::File(), nullptr, true)
 {
     openButton.setButtonText ("OPEN");
     addAndMakeVisible (openButton);
@@ -20,6 +28,17 @@ PluginLoaderComponent::PluginLoaderComponent (juce::AudioPluginFormatManager&, j
     closeButton.setButtonText ("CLOSE");
     closeButton.setLookAndFeel (&hidePluginListBtnLNF);
     addAndMakeVisible (closeButton);
+
+    pluginListComponent.setNumberOfThreadsForScanning (scanThreads);
+    auto& table = pluginListComponent.getTableListBox();
+    // One plug-in fills the slot, so one row is all that can be picked.
+    table.setMultipleSelectionEnabled (false);
+    addAndMakeVisible (pluginListComponent);
+    pluginListComponent.setOptionsButtonText ("OPTIONS");
+
+    // The rows are the table's own components; a double click on any of them lands here.
+    table.addMouseListener (this, true);
+    table.getHeader().setColumnWidth (descriptionColumnId, descriptionColumnWidth);
 }
 
 PluginLoaderComponent::~PluginLoaderComponent()
@@ -27,28 +46,68 @@ PluginLoaderComponent::~PluginLoaderComponent()
     closeButton.setLookAndFeel (nullptr);
 }
 
-void PluginLoaderComponent::loadSelectedPlugin() {}
+void PluginLoaderComponent::loadSelectedPlugin()
+{
+    juce::MouseCursor::showWaitCursor();
+
+    const auto row = pluginListComponent.getTableListBox().getSelectedRow (0);
+    // Scans change the list meanwhile; the row is looked up in this one copy. Rows past the
+    // types are blacklisted files, which cannot be loaded.
+    const auto types = knownPluginList.getTypes();
+    if (juce::isPositiveAndBelow (row, types.size()) && onPluginSelected != nullptr)
+        onPluginSelected (types.getReference (row));
+
+    juce::MouseCursor::hideWaitCursor();
+}
+
+void PluginLoaderComponent::mouseDoubleClick (const juce::MouseEvent&)
+{
+    loadSelectedPlugin();
+}
 
 void PluginLoaderComponent::paint (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto h = getHeight();
+    const auto listBounds = pluginListComponent.getBounds();
 
     g.fillAll (colours::background);
     g.setColour (colours::list);
-    g.fillRect (0, listTop, w, h - listTop);
+    g.fillRect (listBounds);
     g.setColour (colours::border);
     g.fillRect (0, 0, 1, h);
-    g.fillRect (0, listTop - 1, w, 1);
-    g.fillRect (0, h - 1, w, 1);
     g.setColour (colours::separator);
     g.fillRect (0, 0, w, 1);
+    g.setColour (colours::border);
+    g.fillRect (0, listBounds.getY() - 1, w, 1);
+    g.fillRect (0, h - 1, w, 1);
+    g.fillRect (0, h - optionsStripHeight, w, 1);
 }
 
 void PluginLoaderComponent::resized()
 {
+    const auto w = getWidth();
+    const auto h = getHeight();
+
     openButton.setBounds (10, buttonTop, 50, buttonHeight);
     deactivateButton.setBounds (76, buttonTop, 86, buttonHeight);
-    closeButton.setBounds (getWidth() - 40, buttonTop, 30, buttonHeight);
+    closeButton.setBounds (w - 40, buttonTop, 30, buttonHeight);
+
+    pluginListComponent.setBounds (0, listTop, w, juce::jmax (0, h - listTop));
+    layOutList();
+}
+
+void PluginLoaderComponent::layOutList()
+{
+    // JUCE lays the list out first, every time: the table's adjustment below starts from its
+    // layout, never from the table's previous, already adjusted bounds.
+    pluginListComponent.resized();
+
+    auto& table = pluginListComponent.getTableListBox();
+    const auto tableBounds = table.getBounds();
+    table.setBounds (tableBounds.getX() + 1, tableBounds.getY(), tableBounds.getWidth() - 1,
+                     juce::jmax (0, tableBounds.getHeight() - optionsStripHeight));
+
+    pluginListComponent.getOptionsButton().setBounds (10, pluginListComponent.getHeight() - 25, 65, 19);
 }
 } // namespace velmora

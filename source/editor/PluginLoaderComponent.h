@@ -8,9 +8,13 @@
 namespace velmora
 {
 /**
-    The plug-in loader's place on the right of the window: its OPEN, DEACTIVATE and CLOSE
-    buttons, whose actions and visibility the editor controller sets. The list of known plug-ins
-    joins it later; until then no row can be selected, so `loadSelectedPlugin` hands nothing on.
+    The plug-in loader on the right of the window: JUCE's list of known plug-ins with its
+    OPTIONS menu for scanning, and the OPEN, DEACTIVATE and CLOSE buttons above it, whose actions
+    and visibility the editor controller sets. A double click anywhere in the list hands the
+    selected plug-in to `onPluginSelected`.
+
+    Message thread only. Scans started from the list run on four pool threads and end with the
+    list, so no scanner process outlives the panel.
 */
 class PluginLoaderComponent : public juce::Component
 {
@@ -18,9 +22,11 @@ public:
     PluginLoaderComponent (juce::AudioPluginFormatManager& formatManager, juce::KnownPluginList& knownPluginList);
     ~PluginLoaderComponent() override;
 
-    /** Hands the selected plug-in to `onPluginSelected`; nothing while no row is selected. */
+    /** Hands the selected plug-in to `onPluginSelected`; nothing while no row, or the row of a
+        blacklisted file, is selected. */
     void loadSelectedPlugin();
 
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -28,9 +34,14 @@ public:
     std::function<void (const juce::PluginDescription&)> onPluginSelected;
 
 private:
+    void layOutList();
+
     lnf::HidePluginListBtnLNF hidePluginListBtnLNF;
+    // Also changed by scans on pool threads; read here only through copies of its types.
+    juce::KnownPluginList& knownPluginList;
 
 public:
+    juce::PluginListComponent pluginListComponent;
     juce::TextButton openButton { {}, "Load the selected plug-in, or show the loaded one's window" };
     juce::TextButton deactivateButton { {}, "Unload the plug-in" };
     // Its visibility tells the editor whether the list is shown.
