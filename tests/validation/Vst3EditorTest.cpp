@@ -57,6 +57,19 @@ public:
         editor->setVisible (true);
     }
 
+    // JUCE 7.0.5's embedding of a plug-in's X window answers each resize of that window with a
+    // message that holds a raw pointer to the embedding (juce_linux_XEmbedComponent.cpp:546). A
+    // host that deletes the editor while such a message waits has it read freed memory, so this
+    // host first takes the window off the screen and lets the waiting messages run.
+    ~HostWindow()
+    {
+        if (editor == nullptr)
+            return;
+
+        editor->removeFromDesktop();
+        kelvane::test::runMessageLoop (100);
+    }
+
     juce::AudioProcessorEditor* get() const { return editor.get(); }
 
 private:
