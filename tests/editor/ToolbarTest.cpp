@@ -1,23 +1,14 @@
 #include "editor/OpenEditor.h"
 #include "source/editor/lnf/Colours.h"
+#include "support/HostRecorder.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using kelvane::test::HostRecorder;
 using kelvane::test::OpenEditor;
-
-/** Records what the host hears from the processor. */
-struct HostRecorder : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++valueChanges; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestureBegins; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestureEnds; }
-
-    int valueChanges = 0, gestureBegins = 0, gestureEnds = 0;
-};
 
 class ToolbarTest : public ::testing::Test
 {
@@ -48,9 +39,9 @@ TEST_F (ToolbarTest, AClickOnTheSwitchIsOneCompleteGesture)
     kelvane::test::runMessageLoop (20);
 
     EXPECT_EQ (onOff().getValue(), 0.0f);
-    EXPECT_EQ (host.gestureBegins, 1);
-    EXPECT_EQ (host.gestureEnds, 1);
-    EXPECT_EQ (host.valueChanges, 1);
+    EXPECT_EQ (host.totalBegins(), 1);
+    EXPECT_EQ (host.totalEnds(), 1);
+    EXPECT_EQ (host.totalValueChanges(), 1);
 }
 
 TEST_F (ToolbarTest, AHostChangeFlipsTheSwitchAndSendsNothingBack)
@@ -60,9 +51,9 @@ TEST_F (ToolbarTest, AHostChangeFlipsTheSwitchAndSendsNothingBack)
     hostSets (1.0f);
     EXPECT_TRUE (bypassButton().getToggleState());
 
-    EXPECT_EQ (host.gestureBegins, 0);
-    EXPECT_EQ (host.gestureEnds, 0);
-    EXPECT_EQ (host.valueChanges, 0);
+    EXPECT_EQ (host.totalBegins(), 0);
+    EXPECT_EQ (host.totalEnds(), 0);
+    EXPECT_EQ (host.totalValueChanges(), 0);
 }
 
 TEST_F (ToolbarTest, TheSwitchsAlphaFollowsTheEffectsState)

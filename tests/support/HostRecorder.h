@@ -37,15 +37,20 @@ struct HostRecorder : juce::AudioProcessorListener
         valuesOutsideGestures = 0;
     }
 
-    int totalValueChanges() const
-    {
-        int total = 0;
-        for (const auto& [index, count] : valueChanges)
-            total += count;
-        return total;
-    }
+    int totalValueChanges() const { return total (valueChanges); }
+    int totalBegins() const { return total (begins); }
+    int totalEnds() const { return total (ends); }
 
     std::map<int, int> valueChanges, begins, ends, openGestures;
     int valuesOutsideGestures = 0;
+
+private:
+    static int total (const std::map<int, int>& countsByIndex)
+    {
+        int sum = 0;
+        for (const auto& [index, count] : countsByIndex)
+            sum += count;
+        return sum;
+    }
 };
 } // namespace kelvane::test

@@ -207,14 +207,25 @@ juce::String EQPlot::frequencyLabelText (float frequencyHz)
     return juce::String ((double) (inKilohertz ? frequencyHz / 1000.0f : frequencyHz)) + (inKilohertz ? " kHz" : " Hz");
 }
 
-void EQPlot::drawMagnitudeLabels (juce::Graphics& g) const
+juce::Font EQPlot::useLabelFont (juce::Graphics& g) const
 {
     const juce::SharedResourcePointer<Fonts> fonts;
     const auto font =
         fonts->geistMonoRegular.withHeight ((float) juce::roundToInt (labelHeightPerPlotHeight * (float) getHeight()));
-    const auto margin = juce::roundToInt (labelMarginPerPlotWidth * (float) getWidth());
     g.setFont (font);
     g.setColour (colours::text);
+    return font;
+}
+
+int EQPlot::labelMargin() const
+{
+    return juce::roundToInt (labelMarginPerPlotWidth * (float) getWidth());
+}
+
+void EQPlot::drawMagnitudeLabels (juce::Graphics& g) const
+{
+    const auto font = useLabelFont (g);
+    const auto margin = labelMargin();
     for (auto level : gridLevelsDB)
     {
         const auto text = magnitudeLabelText (level);
@@ -226,12 +237,8 @@ void EQPlot::drawMagnitudeLabels (juce::Graphics& g) const
 
 void EQPlot::drawFrequencyLabels (juce::Graphics& g) const
 {
-    const juce::SharedResourcePointer<Fonts> fonts;
-    const auto font =
-        fonts->geistMonoRegular.withHeight ((float) juce::roundToInt (labelHeightPerPlotHeight * (float) getHeight()));
-    const auto margin = juce::roundToInt (labelMarginPerPlotWidth * (float) getWidth());
-    g.setFont (font);
-    g.setColour (colours::text);
+    const auto font = useLabelFont (g);
+    const auto margin = labelMargin();
     for (auto frequency : emphasisedFrequencies)
     {
         const auto text = frequencyLabelText (frequency);

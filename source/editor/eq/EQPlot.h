@@ -90,6 +90,9 @@ private:
 
     void invalidatePlotImage();
     void renderPlotImage (float scale);
+    /** Sets the grid labels' font and colour on the context and returns the font. */
+    juce::Font useLabelFont (juce::Graphics& g) const;
+    int labelMargin() const;
     void drawMagnitudeLabels (juce::Graphics& g) const;
     void drawFrequencyLabels (juce::Graphics& g) const;
     void drawGrid (juce::Graphics& g) const;

@@ -1,20 +1,12 @@
 #include "kit/gui/SliderAttachment.h"
+#include "support/HostRecorder.h"
 #include "support/PreparedProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** Counts what the host hears from the processor. */
-struct HostRecorder : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++valueChanges; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestureBegins; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestureEnds; }
-
-    int valueChanges = 0, gestureBegins = 0, gestureEnds = 0;
-};
+using kelvane::test::HostRecorder;
 
 class SliderAttachmentTest : public ::testing::Test
 {
@@ -38,9 +30,9 @@ TEST_F (SliderAttachmentTest, ADragIsOneGestureFromPressToRelease)
             slider.setValue (value, juce::sendNotificationSync);
     }
 
-    EXPECT_EQ (host.gestureBegins, 1);
-    EXPECT_EQ (host.gestureEnds, 1);
-    EXPECT_EQ (host.valueChanges, 3);
+    EXPECT_EQ (host.totalBegins(), 1);
+    EXPECT_EQ (host.totalEnds(), 1);
+    EXPECT_EQ (host.totalValueChanges(), 3);
     EXPECT_NEAR (dryWet().convertFrom0to1 (dryWet().getValue()), 0.6f, 1.0e-6f);
 }
 
@@ -48,9 +40,9 @@ TEST_F (SliderAttachmentTest, ATypedValueOrAKeyPressIsOneCompleteGesture)
 {
     slider.setValue (0.3, juce::sendNotificationSync);
 
-    EXPECT_EQ (host.gestureBegins, 1);
-    EXPECT_EQ (host.gestureEnds, 1);
-    EXPECT_EQ (host.valueChanges, 1);
+    EXPECT_EQ (host.totalBegins(), 1);
+    EXPECT_EQ (host.totalEnds(), 1);
+    EXPECT_EQ (host.totalValueChanges(), 1);
 }
 
 TEST_F (SliderAttachmentTest, AHostChangeMovesTheSliderAndSendsNothingBack)
@@ -59,7 +51,7 @@ TEST_F (SliderAttachmentTest, AHostChangeMovesTheSliderAndSendsNothingBack)
     effect.processor.getState().getParameterListeners().updateBroadcastersFromMessageThread();
 
     EXPECT_NEAR (slider.getValue(), 0.8, 1.0e-6);
-    EXPECT_EQ (host.gestureBegins + host.gestureEnds + host.valueChanges, 0);
+    EXPECT_EQ (host.totalBegins() + host.totalEnds() + host.totalValueChanges(), 0);
 }
 
 TEST_F (SliderAttachmentTest, TheSliderTakesTheParametersRangeAndDefault)
