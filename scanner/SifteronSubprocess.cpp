@@ -97,7 +97,7 @@ void SifteronSubprocess::handleMessageFromCoordinator (const juce::MemoryBlock& 
     if (message.isEmpty())
         return;
 
-    if (!doScan (message))
+    if (! doScan (message))
     {
         {
             const std::scoped_lock lock (mutex);

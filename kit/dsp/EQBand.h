@@ -87,7 +87,7 @@ public:
     /** Filters the buffer in place. */
     void processBlock (Buffer<SampleType>& buffer) noexcept
     {
-        if (!isOn && !wasOn)
+        if (! isOn && ! wasOn)
         {
             reset();
             return;

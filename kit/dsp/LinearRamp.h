@@ -18,8 +18,8 @@ bool approximatelyEqual (FloatType a, FloatType b) noexcept
         return a == b;
 
     const auto difference = std::abs (a - b);
-    return difference <= std::numeric_limits<FloatType>::min()
-           || difference <= std::numeric_limits<FloatType>::epsilon() * std::max (std::abs (a), std::abs (b));
+    return difference <= std::numeric_limits<FloatType>::min() ||
+           difference <= std::numeric_limits<FloatType>::epsilon() * std::max (std::abs (a), std::abs (b));
 }
 
 /**

@@ -63,7 +63,7 @@ public:
             startRamp (newTarget);
 
         smoothingInLastBlock = stepsTaken < rampLengthInSamples;
-        if (!smoothingInLastBlock)
+        if (! smoothingInLastBlock)
         {
             // Steady: the buffer holds the value already, unless a ramp or a shorter block was last.
             if (steadySamplesInBuffer < numSamples)

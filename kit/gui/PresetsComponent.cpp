@@ -25,7 +25,7 @@ namespace
         chevron.startNewSubPath (0.0f, 0.0f);
         chevron.lineTo (4.0f, 4.0f);
         chevron.lineTo (0.0f, 8.0f);
-        if (!pointsRight)
+        if (! pointsRight)
             chevron.applyTransform (
                 juce::AffineTransform::verticalFlip (8.0f).rotated (juce::MathConstants<float>::pi, 2.0f, 4.0f));
 
@@ -113,7 +113,7 @@ void PresetsComponent::resized()
 
 void PresetsComponent::mouseUp (const juce::MouseEvent& event)
 {
-    if (presetNameLabel.getBounds().contains (event.getPosition()) && !presetNameEditor.isVisible())
+    if (presetNameLabel.getBounds().contains (event.getPosition()) && ! presetNameEditor.isVisible())
         showPresetMenu();
 }
 
@@ -265,11 +265,11 @@ void PresetsComponent::cancelSavePresetAs()
 
 void PresetsComponent::savePresetAs (const juce::String& name, bool mayOverwrite)
 {
-    if (!stateToSave.has_value())
+    if (! stateToSave.has_value())
         return;
 
     const auto file = manager.getUserPresetFile (name);
-    if (file.existsAsFile() && !mayOverwrite)
+    if (file.existsAsFile() && ! mayOverwrite)
     {
         showMessageBox ("Overwrite Preset", "A preset named \"" + name + "\" exists already. Replace it?", "Replace",
                         [this, name] { savePresetAs (name, true); });
@@ -316,7 +316,7 @@ void PresetsComponent::pastePreset()
     const auto text = juce::SystemClipboard::getTextFromClipboard();
     const auto utf8 = text.toStdString();
     auto read = Preset::fromBytes (utf8.data(), utf8.size());
-    if (!read.preset.has_value())
+    if (! read.preset.has_value())
     {
         showError ("Preset Paste Failed", juce::Result::fail (read.error));
         return;
@@ -333,7 +333,7 @@ void PresetsComponent::loadPresetFromFile()
 void PresetsComponent::goToUserPresetsFolder()
 {
     const auto folder = manager.getUserPresetPath();
-    if (!folder.isDirectory())
+    if (! folder.isDirectory())
         return;
 
     // The folder is handed over as one argument; it never passes through a shell.

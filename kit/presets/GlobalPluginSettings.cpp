@@ -86,7 +86,7 @@ bool GlobalPluginSettings::setProperty (const SettingID& settingID, const nlohma
     {
         const std::scoped_lock lock (settingsLock);
         const auto defaultValue = defaults.find (settingID);
-        if (defaultValue == defaults.end() || !haveSameType (value, defaultValue->second))
+        if (defaultValue == defaults.end() || ! haveSameType (value, defaultValue->second))
             return false;
 
         if (readValue (settingID) == value)
@@ -102,12 +102,12 @@ bool GlobalPluginSettings::setProperty (const SettingID& settingID, const nlohma
 
 bool GlobalPluginSettings::writeFile()
 {
-    if (!initialised)
+    if (! initialised)
         return false;
 
     const auto text = juce::String::fromUTF8 (JSONTextCodec::toText (fileSettings, indentSpaces).c_str());
-    if (!settingsFile.getParentDirectory().createDirectory() ||
-        !settingsFile.replaceWithText (text, false, false, "\n"))
+    if (! settingsFile.getParentDirectory().createDirectory() ||
+        ! settingsFile.replaceWithText (text, false, false, "\n"))
         return false;
 
     lastFileText = text;
@@ -129,7 +129,7 @@ void GlobalPluginSettings::checkSettingsFile()
     std::vector<SettingID> changedSettings;
     {
         const std::scoped_lock lock (settingsLock);
-        if (!initialised)
+        if (! initialised)
             return;
 
         const auto fileText = settingsFile.loadFileAsString();

@@ -10,7 +10,7 @@ namespace
     std::optional<juce::String> readText (const nlohmann::json& object, const char* key)
     {
         const auto member = object.find (key);
-        if (member == object.end() || !member->is_string())
+        if (member == object.end() || ! member->is_string())
             return std::nullopt;
 
         const auto& utf8 = member->get_ref<const std::string&>();
@@ -49,7 +49,7 @@ PresetReadResult Preset::fromJSON (const nlohmann::json& json, const juce::File&
         return { std::nullopt, invalidVersionError };
 
     const auto presetState = object.find ("preset_state");
-    if (presetState == object.end() || !presetState->is_object())
+    if (presetState == object.end() || ! presetState->is_object())
         return { std::nullopt, invalidStateError };
 
     Preset preset;
@@ -110,6 +110,6 @@ bool Preset::operator== (const Preset& other) const
 
 bool Preset::operator!= (const Preset& other) const
 {
-    return !operator== (other);
+    return ! operator== (other);
 }
 } // namespace kit::presets

@@ -20,7 +20,7 @@ namespace
     {
         juce::String withoutControls;
         for (auto character : presetName)
-            if (!isControlCharacter (character))
+            if (! isControlCharacter (character))
                 withoutControls += character;
 
         // Also drops folder separators; a leading "." or "~" could name a hidden file, a parent
@@ -85,7 +85,7 @@ void PresetManager::loadDefaultPreset()
 void PresetManager::setUserPresetPath (const juce::File& folder)
 {
     userPresetsFolder = folder;
-    if (userPresetsFolder != juce::File() && !userPresetsFolder.exists())
+    if (userPresetsFolder != juce::File() && ! userPresetsFolder.exists())
         userPresetsFolder.createDirectory();
 
     loadUserPresets();
@@ -95,7 +95,7 @@ void PresetManager::loadUserPresets()
 {
     presetTree.removeIf ([] (const Preset& preset) { return preset.getFile() != juce::File(); });
 
-    if (!userPresetsFolder.isDirectory())
+    if (! userPresetsFolder.isDirectory())
         return;
 
     for (const auto& file : userPresetsFolder.findChildFiles (juce::File::findFiles, false, "*" + extension))
@@ -105,12 +105,12 @@ void PresetManager::loadUserPresets()
 
 bool PresetManager::isUserPresetFile (const juce::File& file) const
 {
-    if (file == juce::File() || !file.hasFileExtension (extension) || !userPresetsFolder.isDirectory())
+    if (file == juce::File() || ! file.hasFileExtension (extension) || ! userPresetsFolder.isDirectory())
         return false;
 
     const auto folderPath = canonicalPath (userPresetsFolder);
     const auto filePath = canonicalPath (file);
-    return !folderPath.empty() && !filePath.empty() && filePath.parent_path() == folderPath;
+    return ! folderPath.empty() && ! filePath.empty() && filePath.parent_path() == folderPath;
 }
 
 juce::File PresetManager::getUserPresetFile (const juce::String& presetName) const
@@ -126,7 +126,7 @@ void PresetManager::loadPreset (const Preset& preset)
 juce::Result PresetManager::loadPresetFromFile (const juce::File& file)
 {
     auto result = Preset::fromFile (file);
-    if (!result.preset.has_value())
+    if (! result.preset.has_value())
         return juce::Result::fail (result.error);
 
     loadPreset (*result.preset);
@@ -149,15 +149,15 @@ juce::Result PresetManager::saveUserPreset (const juce::File& file, Preset prese
     if (preset.getName().isEmpty() || preset.getVendor().isEmpty())
         return juce::Result::fail (Preset::missingNameOrVendorError);
 
-    if (userPresetsFolder != juce::File() && !userPresetsFolder.exists())
+    if (userPresetsFolder != juce::File() && ! userPresetsFolder.exists())
         userPresetsFolder.createDirectory();
 
-    if (!isUserPresetFile (file))
+    if (! isUserPresetFile (file))
         return juce::Result::fail (notAUserPresetFileError);
 
     preset.setFile (file);
     const auto bytes = preset.toFileBytes();
-    if (!file.replaceWithData (bytes.getData(), bytes.getSize()))
+    if (! file.replaceWithData (bytes.getData(), bytes.getSize()))
         return juce::Result::fail (writeFailedError);
 
     loadUserPresets();
@@ -168,10 +168,10 @@ juce::Result PresetManager::saveUserPreset (const juce::File& file, Preset prese
 juce::Result PresetManager::deleteUserPreset (const Preset& preset)
 {
     const auto file = preset.getFile();
-    if (!isUserPresetFile (file))
+    if (! isUserPresetFile (file))
         return juce::Result::fail (notAUserPresetFileError);
 
-    if (!file.deleteFile())
+    if (! file.deleteFile())
         return juce::Result::fail (deleteFailedError);
 
     loadUserPresets();
@@ -287,7 +287,7 @@ void PresetManager::restoreFromState (const nlohmann::json& json)
     }
 
     auto result = Preset::fromJSON (json);
-    if (!result.preset.has_value())
+    if (! result.preset.has_value())
         return;
 
     // A stored preset that the manager knows keeps its file, so it can be resaved.

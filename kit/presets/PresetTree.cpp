@@ -16,7 +16,7 @@ namespace
         auto& groups = parent.groups;
         auto position = std::find_if (groups.begin(), groups.end(),
                                       [&groupName] (const PresetTree::Node& group)
-                                      { return !sortsBefore (group.groupName, groupName); });
+                                      { return ! sortsBefore (group.groupName, groupName); });
 
         if (position != groups.end() && position->groupName == groupName)
             return *position;

@@ -26,7 +26,7 @@ void SettingsInterface::setUserPresetsPath (const juce::File& folder)
 juce::File SettingsInterface::getUserPresetsPath() const
 {
     const auto setting = globalSettings.getProperty (userPresetsFolderSettingID);
-    if (!setting.is_string())
+    if (! setting.is_string())
         return defaultFolder;
 
     const auto& utf8 = setting.get_ref<const std::string&>();

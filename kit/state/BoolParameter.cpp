@@ -2,7 +2,8 @@
 
 namespace kit
 {
-BoolParameter::BoolParameter (const juce::ParameterID& parameterID, const juce::String& parameterName, bool defaultValue)
+BoolParameter::BoolParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                              bool defaultValue)
     : juce::AudioParameterBool (parameterID, parameterName, defaultValue)
 {
 }

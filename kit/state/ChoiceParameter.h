@@ -8,10 +8,8 @@ namespace kit
 class ChoiceParameter : public juce::AudioParameterChoice
 {
 public:
-    ChoiceParameter (const juce::ParameterID& parameterID,
-                     const juce::String& parameterName,
-                     const juce::StringArray& choiceNames,
-                     int defaultIndex);
+    ChoiceParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                     const juce::StringArray& choiceNames, int defaultIndex);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceParameter)
 };

@@ -5,7 +5,7 @@ namespace kit
 namespace
 {
     juce::AudioParameterFloatAttributes makeTextAttributes (FloatParameter::ValueToText valueToText,
-                                                           FloatParameter::TextToValue textToValue)
+                                                            FloatParameter::TextToValue textToValue)
     {
         if (valueToText == nullptr)
             valueToText = &FloatParameter::toTwoDecimalText;
@@ -13,27 +13,22 @@ namespace
             textToValue = &FloatParameter::fromNumberText;
 
         return juce::AudioParameterFloatAttributes()
-            .withStringFromValueFunction ([toText = std::move (valueToText)] (float value, int maximumLength)
-                                          {
-                                              const auto text = toText (value);
-                                              return maximumLength > 0 ? text.substring (0, maximumLength) : text;
-                                          })
+            .withStringFromValueFunction (
+                [toText = std::move (valueToText)] (float value, int maximumLength)
+                {
+                    const auto text = toText (value);
+                    return maximumLength > 0 ? text.substring (0, maximumLength) : text;
+                })
             .withValueFromStringFunction (std::move (textToValue));
     }
 } // namespace
 
-FloatParameter::FloatParameter (const juce::ParameterID& parameterID,
-                                const juce::String& parameterName,
-                                const juce::NormalisableRange<float>& valueRange,
-                                float defaultValue,
-                                ValueToText valueToText,
-                                TextToValue textToValue)
-    : juce::AudioParameterFloat (parameterID,
-                                 parameterName,
-                                 valueRange,
-                                 defaultValue,
-                                 makeTextAttributes (std::move (valueToText), std::move (textToValue))),
-      defaultPlainValue (defaultValue)
+FloatParameter::FloatParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                const juce::NormalisableRange<float>& valueRange, float defaultValue,
+                                ValueToText valueToText, TextToValue textToValue)
+    : juce::AudioParameterFloat (parameterID, parameterName, valueRange, defaultValue,
+                                 makeTextAttributes (std::move (valueToText), std::move (textToValue)))
+    , defaultPlainValue (defaultValue)
 {
 }
 

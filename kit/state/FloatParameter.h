@@ -19,12 +19,9 @@ public:
     using ValueToText = std::function<juce::String (float)>;
     using TextToValue = std::function<float (const juce::String&)>;
 
-    FloatParameter (const juce::ParameterID& parameterID,
-                    const juce::String& parameterName,
-                    const juce::NormalisableRange<float>& valueRange,
-                    float defaultValue,
-                    ValueToText valueToText = nullptr,
-                    TextToValue textToValue = nullptr);
+    FloatParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                    const juce::NormalisableRange<float>& valueRange, float defaultValue,
+                    ValueToText valueToText = nullptr, TextToValue textToValue = nullptr);
 
     /** The plain value plus the modulation amount (always 0 here); lock-free, for the audio thread. */
     float getCurrentValue() const noexcept;

@@ -2,15 +2,9 @@
 
 namespace kit
 {
-FreqHzParameter::FreqHzParameter (const juce::ParameterID& parameterID,
-                                  const juce::String& parameterName,
-                                  const juce::NormalisableRange<float>& hertzRange,
-                                  float defaultHertz)
-    : FloatParameter (parameterID,
-                      parameterName,
-                      hertzRange,
-                      defaultHertz,
-                      &FreqHzParameter::toFrequencyText,
+FreqHzParameter::FreqHzParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                  const juce::NormalisableRange<float>& hertzRange, float defaultHertz)
+    : FloatParameter (parameterID, parameterName, hertzRange, defaultHertz, &FreqHzParameter::toFrequencyText,
                       &FreqHzParameter::fromFrequencyText)
 {
 }

@@ -9,10 +9,8 @@ namespace kit
 class FreqHzParameter : public FloatParameter
 {
 public:
-    FreqHzParameter (const juce::ParameterID& parameterID,
-                     const juce::String& parameterName,
-                     const juce::NormalisableRange<float>& hertzRange,
-                     float defaultHertz);
+    FreqHzParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                     const juce::NormalisableRange<float>& hertzRange, float defaultHertz);
 
     static juce::String toFrequencyText (float hertz);
     static float fromFrequencyText (const juce::String& text);

@@ -2,15 +2,9 @@
 
 namespace kit
 {
-GainDBParameter::GainDBParameter (const juce::ParameterID& parameterID,
-                                  const juce::String& parameterName,
-                                  const juce::NormalisableRange<float>& decibelRange,
-                                  float defaultDecibels)
-    : FloatParameter (parameterID,
-                      parameterName,
-                      decibelRange,
-                      defaultDecibels,
-                      &GainDBParameter::toDecibelText,
+GainDBParameter::GainDBParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                  const juce::NormalisableRange<float>& decibelRange, float defaultDecibels)
+    : FloatParameter (parameterID, parameterName, decibelRange, defaultDecibels, &GainDBParameter::toDecibelText,
                       &GainDBParameter::fromDecibelText)
 {
 }

@@ -8,10 +8,8 @@ namespace kit
 class GainDBParameter : public FloatParameter
 {
 public:
-    GainDBParameter (const juce::ParameterID& parameterID,
-                     const juce::String& parameterName,
-                     const juce::NormalisableRange<float>& decibelRange,
-                     float defaultDecibels);
+    GainDBParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                     const juce::NormalisableRange<float>& decibelRange, float defaultDecibels);
 
     static juce::String toDecibelText (float decibels);
     static float fromDecibelText (const juce::String& text);

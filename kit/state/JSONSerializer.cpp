@@ -86,22 +86,26 @@ namespace
     }
 } // namespace
 
-void JSONSerializer::serialize (const ParamHolder& parameters, const NonParamState& nonParameters, juce::MemoryBlock& destination)
+void JSONSerializer::serialize (const ParamHolder& parameters, const NonParamState& nonParameters,
+                                juce::MemoryBlock& destination)
 {
     JSONTextCodec::appendAsUTF16 (JSONTextCodec::toText (toJSON (parameters, nonParameters)), destination);
 }
 
 nlohmann::json JSONSerializer::toJSON (const ParamHolder& parameters, const NonParamState& nonParameters)
 {
-    return nlohmann::json::array ({ JucePlugin_VersionString, nonParametersToJSON (nonParameters), parametersToJSON (parameters) });
+    return nlohmann::json::array (
+        { JucePlugin_VersionString, nonParametersToJSON (nonParameters), parametersToJSON (parameters) });
 }
 
-std::optional<Version> JSONSerializer::deserialize (const void* data, size_t numBytes, ParamHolder& parameters, NonParamState& nonParameters)
+std::optional<Version> JSONSerializer::deserialize (const void* data, size_t numBytes, ParamHolder& parameters,
+                                                    NonParamState& nonParameters)
 {
     return fromJSON (JSONTextCodec::parse (data, numBytes), parameters, nonParameters);
 }
 
-std::optional<Version> JSONSerializer::fromJSON (const nlohmann::json& document, ParamHolder& parameters, NonParamState& nonParameters)
+std::optional<Version> JSONSerializer::fromJSON (const nlohmann::json& document, ParamHolder& parameters,
+                                                 NonParamState& nonParameters)
 {
     if (! document.is_array() || document.size() != 3)
         return std::nullopt;
@@ -131,18 +135,19 @@ nlohmann::json JSONSerializer::nonParametersToJSON (const NonParamState& nonPara
 nlohmann::json JSONSerializer::parametersToJSON (const ParamHolder& parameters)
 {
     auto pairs = nlohmann::json::array();
-    parameters.visitParameters ([&pairs] (auto& parameter)
-                                {
-                                    using Parameter = std::decay_t<decltype (parameter)>;
+    parameters.visitParameters (
+        [&pairs] (auto& parameter)
+        {
+            using Parameter = std::decay_t<decltype (parameter)>;
 
-                                    pairs.push_back (parameter.paramID.toStdString());
-                                    if constexpr (std::is_same_v<Parameter, FloatParameter>)
-                                        pairs.push_back ((double) parameter.get());
-                                    else if constexpr (std::is_same_v<Parameter, ChoiceParameter>)
-                                        pairs.push_back (parameter.getIndex());
-                                    else
-                                        pairs.push_back (parameter.get());
-                                });
+            pairs.push_back (parameter.paramID.toStdString());
+            if constexpr (std::is_same_v<Parameter, FloatParameter>)
+                pairs.push_back ((double) parameter.get());
+            else if constexpr (std::is_same_v<Parameter, ChoiceParameter>)
+                pairs.push_back (parameter.getIndex());
+            else
+                pairs.push_back (parameter.get());
+        });
     return pairs;
 }
 

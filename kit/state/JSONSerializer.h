@@ -33,17 +33,20 @@ class JSONSerializer
 {
 public:
     /** Appends the encoded state to the destination (see JSONTextCodec::appendAsUTF16). Any thread. */
-    static void serialize (const ParamHolder& parameters, const NonParamState& nonParameters, juce::MemoryBlock& destination);
+    static void serialize (const ParamHolder& parameters, const NonParamState& nonParameters,
+                           juce::MemoryBlock& destination);
 
     /** The state document itself. */
     static nlohmann::json toJSON (const ParamHolder& parameters, const NonParamState& nonParameters);
 
     /** Loads the state from its bytes; returns the version it names, or nothing when the bytes are
         not a state document. Message thread: values notify their listeners as they change. */
-    static std::optional<Version> deserialize (const void* data, size_t numBytes, ParamHolder& parameters, NonParamState& nonParameters);
+    static std::optional<Version> deserialize (const void* data, size_t numBytes, ParamHolder& parameters,
+                                               NonParamState& nonParameters);
 
     /** Loads the state from a parsed document; see deserialize(). */
-    static std::optional<Version> fromJSON (const nlohmann::json& document, ParamHolder& parameters, NonParamState& nonParameters);
+    static std::optional<Version> fromJSON (const nlohmann::json& document, ParamHolder& parameters,
+                                            NonParamState& nonParameters);
 
 private:
     static nlohmann::json nonParametersToJSON (const NonParamState& nonParameters);

@@ -6,8 +6,14 @@ namespace
 {
     constexpr juce::juce_wchar replacementCharacter = 0xfffd;
 
-    bool isHighSurrogate (juce::uint32 unit) noexcept { return unit >= 0xd800 && unit <= 0xdbff; }
-    bool isLowSurrogate (juce::uint32 unit) noexcept { return unit >= 0xdc00 && unit <= 0xdfff; }
+    bool isHighSurrogate (juce::uint32 unit) noexcept
+    {
+        return unit >= 0xd800 && unit <= 0xdbff;
+    }
+    bool isLowSurrogate (juce::uint32 unit) noexcept
+    {
+        return unit >= 0xdc00 && unit <= 0xdfff;
+    }
 
     void appendUTF8 (std::string& text, juce::uint32 codePoint)
     {
@@ -74,8 +80,8 @@ namespace
         }
 
         const juce::uint32 smallestForLength[] { 0, 0x80, 0x800, 0x10000 };
-        const auto isValid = codePoint >= smallestForLength[numContinuations] && codePoint <= 0x10ffff
-                             && ! isHighSurrogate (codePoint) && ! isLowSurrogate (codePoint);
+        const auto isValid = codePoint >= smallestForLength[numContinuations] && codePoint <= 0x10ffff &&
+                             ! isHighSurrogate (codePoint) && ! isLowSurrogate (codePoint);
         return isValid ? codePoint : replacementCharacter;
     }
 

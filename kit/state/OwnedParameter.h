@@ -24,8 +24,8 @@ public:
     /** Creates the parameter from its constructor's arguments. */
     template <typename... Args, typename = std::enable_if_t<std::is_constructible_v<ParameterType, Args&&...>>>
     explicit OwnedParameter (Args&&... args)
-        : owner (std::make_unique<ParameterType> (std::forward<Args> (args)...)),
-          parameter (static_cast<ParameterType*> (owner.get()))
+        : owner (std::make_unique<ParameterType> (std::forward<Args> (args)...))
+        , parameter (static_cast<ParameterType*> (owner.get()))
     {
     }
 

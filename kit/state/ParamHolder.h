@@ -52,7 +52,8 @@ public:
     void doForAllParameters (Callback&& callback) const
     {
         size_t index = 0;
-        visitParameters ([&callback, &index] (juce::RangedAudioParameter& parameter) { callback (parameter, index++); });
+        visitParameters ([&callback, &index] (juce::RangedAudioParameter& parameter)
+                         { callback (parameter, index++); });
     }
 
     /** The number of parameters, nested holders' included. */

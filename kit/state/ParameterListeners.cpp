@@ -7,15 +7,14 @@ class ParameterListeners::ParameterObserver : private juce::AudioProcessorParame
 {
 public:
     ParameterObserver (ParameterListeners& ownerToNotify, juce::RangedAudioParameter& observed, size_t indexInOwner)
-        : owner (ownerToNotify), parameter (observed), index (indexInOwner)
+        : owner (ownerToNotify)
+        , parameter (observed)
+        , index (indexInOwner)
     {
         parameter.addListener (this);
     }
 
-    ~ParameterObserver() override
-    {
-        parameter.removeListener (this);
-    }
+    ~ParameterObserver() override { parameter.removeListener (this); }
 
 private:
     void parameterValueChanged (int, float) override { owner.parameterChanged (index); }
@@ -35,8 +34,8 @@ private:
 struct ParameterListeners::AudioThreadListeners
 {
     explicit AudioThreadListeners (size_t numParameters)
-        : changed (std::make_unique<std::atomic<bool>[]> (numParameters)),
-          signals (std::make_unique<Signal<>[]> (numParameters))
+        : changed (std::make_unique<std::atomic<bool>[]> (numParameters))
+        , signals (std::make_unique<Signal<>[]> (numParameters))
     {
     }
 
@@ -47,12 +46,13 @@ struct ParameterListeners::AudioThreadListeners
 
 ParameterListeners::ParameterListeners (const ParamHolder& holder)
 {
-    holder.doForAllParameters ([this] (juce::RangedAudioParameter& parameter, size_t)
-                               {
-                                   parameters.push_back (&parameter);
-                                   lastSeenValues.push_back (parameter.getValue());
-                                   messageThreadSignals.push_back (std::make_unique<Signal<>>());
-                               });
+    holder.doForAllParameters (
+        [this] (juce::RangedAudioParameter& parameter, size_t)
+        {
+            parameters.push_back (&parameter);
+            lastSeenValues.push_back (parameter.getValue());
+            messageThreadSignals.push_back (std::make_unique<Signal<>>());
+        });
 
     audioThreadListeners = std::make_shared<AudioThreadListeners> (parameters.size());
     for (size_t i = 0; i < parameters.size(); ++i)

@@ -60,11 +60,11 @@ private:
     void callMessageThreadListeners (size_t index);
     ScopedConnection addAudioThreadListener (size_t index, std::function<void()> listener);
 
-    std::vector<juce::RangedAudioParameter*> parameters;                // fixed after construction
-    std::vector<float> lastSeenValues;                                   // message thread only
-    std::vector<std::unique_ptr<Signal<>>> messageThreadSignals;         // message thread only
-    std::shared_ptr<AudioThreadListeners> audioThreadListeners;          // see AudioThreadListeners
-    std::vector<std::unique_ptr<ParameterObserver>> observers;           // fixed after construction
+    std::vector<juce::RangedAudioParameter*> parameters;         // fixed after construction
+    std::vector<float> lastSeenValues;                           // message thread only
+    std::vector<std::unique_ptr<Signal<>>> messageThreadSignals; // message thread only
+    std::shared_ptr<AudioThreadListeners> audioThreadListeners;  // see AudioThreadListeners
+    std::vector<std::unique_ptr<ParameterObserver>> observers;   // fixed after construction
 
     JUCE_DECLARE_NON_COPYABLE (ParameterListeners)
 };

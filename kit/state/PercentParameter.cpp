@@ -2,13 +2,10 @@
 
 namespace kit
 {
-PercentParameter::PercentParameter (const juce::ParameterID& parameterID, const juce::String& parameterName, float defaultValue)
-    : FloatParameter (parameterID,
-                      parameterName,
-                      juce::NormalisableRange<float> { 0.0f, 1.0f },
-                      defaultValue,
-                      &PercentParameter::toPercentText,
-                      &PercentParameter::fromPercentText)
+PercentParameter::PercentParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                    float defaultValue)
+    : FloatParameter (parameterID, parameterName, juce::NormalisableRange<float> { 0.0f, 1.0f }, defaultValue,
+                      &PercentParameter::toPercentText, &PercentParameter::fromPercentText)
 {
 }
 

@@ -8,7 +8,8 @@ namespace kit
 class PercentParameter : public FloatParameter
 {
 public:
-    PercentParameter (const juce::ParameterID& parameterID, const juce::String& parameterName, float defaultValue = 0.5f);
+    PercentParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                      float defaultValue = 0.5f);
 
     static juce::String toPercentText (float proportion);
     static float fromPercentText (const juce::String& text);

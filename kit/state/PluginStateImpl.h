@@ -29,10 +29,7 @@ public:
     ParameterState params;
     NonParameterState nonParams;
 
-    void serialize (juce::MemoryBlock& data) const override
-    {
-        Serializer::serialize (params, nonParams, data);
-    }
+    void serialize (juce::MemoryBlock& data) const override { Serializer::serialize (params, nonParams, data); }
 
     ParameterListeners& getParameterListeners() override { return *listeners; }
 

@@ -93,8 +93,9 @@ private:
         void removeDisconnectedSlots()
         {
             if (emissionDepth == 0)
-                slots.erase (std::remove_if (slots.begin(), slots.end(), [] (const Slot& s) { return s.callback == nullptr; }),
-                             slots.end());
+                slots.erase (
+                    std::remove_if (slots.begin(), slots.end(), [] (const Slot& s) { return s.callback == nullptr; }),
+                    slots.end());
         }
     };
 

@@ -21,9 +21,9 @@ class StateValue : public StateValueBase
 {
 public:
     StateValue (std::string valueName, T initialDefault)
-        : StateValueBase (std::move (valueName)),
-          defaultValue (initialDefault),
-          value (initialDefault)
+        : StateValueBase (std::move (valueName))
+        , defaultValue (initialDefault)
+        , value (initialDefault)
     {
     }
 

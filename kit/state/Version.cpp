@@ -30,7 +30,8 @@ juce::String Version::toString() const
 
 bool Version::operator== (const Version& other) const noexcept
 {
-    return majorVersion == other.majorVersion && minorVersion == other.minorVersion && patchVersion == other.patchVersion;
+    return majorVersion == other.majorVersion && minorVersion == other.minorVersion &&
+           patchVersion == other.patchVersion;
 }
 
 bool Version::operator!= (const Version& other) const noexcept

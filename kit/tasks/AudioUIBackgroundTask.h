@@ -29,10 +29,7 @@ public:
     {
     }
 
-    ~AudioUIBackgroundTask() override
-    {
-        this->stopRuns();
-    }
+    ~AudioUIBackgroundTask() override { this->stopRuns(); }
 
     /**
         Stops the task's runs, prepares the task, sizes the rings for the requested number of
@@ -73,7 +70,8 @@ public:
 
 protected:
     /** Prepares the task; sets the number of samples each run needs and the wait between runs. */
-    virtual void prepareTask (double sampleRate, int samplesPerBlock, int& requestedBlockSize, int& waitMilliseconds) = 0;
+    virtual void prepareTask (double sampleRate, int samplesPerBlock, int& requestedBlockSize,
+                              int& waitMilliseconds) = 0;
 
     /** Brings the task back to its initial results. */
     virtual void resetTask() {}

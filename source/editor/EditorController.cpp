@@ -96,7 +96,7 @@ void EditorController::showPluginList (bool show)
     auto& loader = editor->pluginLoader;
     loader.openButton.setVisible (show);
     loader.deactivateButton.setVisible (show);
-    editor->toolbar.pluginsButton.setVisible (!show);
+    editor->toolbar.pluginsButton.setVisible (! show);
     loader.closeButton.setVisible (show);
     editor->resized();
 }

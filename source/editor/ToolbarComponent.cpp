@@ -124,7 +124,7 @@ void ToolbarComponent::TitleComponent::paint (juce::Graphics& g)
 {
     const auto fillShape = [&g] (const void* data, int numBytes, juce::Rectangle<float> area)
     {
-        if (!area.isEmpty())
+        if (! area.isEmpty())
             g.fillPath (lnf::drawing::fitted (lnf::drawing::loadPath (data, numBytes), area));
     };
 

@@ -34,7 +34,7 @@ private:
 
     juce::AudioProcessor& processor;
     std::atomic<int> latestLatency { 0 }; // written by the audio thread and reportNow, read by the timer
-    std::mutex reportLock;               // serialises the calls of setLatencySamples (never the audio thread)
+    std::mutex reportLock;                // serialises the calls of setLatencySamples (never the audio thread)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LatencyPublisher)
 };

@@ -25,8 +25,8 @@ namespace
     void logBandFilterTypes()
     {
         for (int bandType = 0; bandType < (int) std::size (bandFilterTypeNames); ++bandType)
-            juce::Logger::writeToLog (juce::String (bandFilterTypeNames[bandType]) + ", "
-                                      + PluginParameterState::filterTypeChoices[bandType]);
+            juce::Logger::writeToLog (juce::String (bandFilterTypeNames[bandType]) + ", " +
+                                      PluginParameterState::filterTypeChoices[bandType]);
     }
 
     std::unique_ptr<SpectrumAnalyserProcessor> makeSpectrumAnalyser()
@@ -99,8 +99,8 @@ void PluginProcessor::reconnectGraph()
                                                           equalizerNode.get(), oversamplingNode.get() };
     if (hostedNode != nullptr)
         chain.push_back (hostedNode.get());
-    for (auto* node : { deEqualizerNode.get(), dryWetMixerNode.get(), postProcessorNode.get(),
-                        outputSpectrumNode.get(), graphOutputNode.get() })
+    for (auto* node : { deEqualizerNode.get(), dryWetMixerNode.get(), postProcessorNode.get(), outputSpectrumNode.get(),
+                        graphOutputNode.get() })
         chain.push_back (node);
 
     for (int channel = 0; channel < 2; ++channel)
@@ -233,8 +233,10 @@ juce::AudioPluginInstance* PluginProcessor::getHostedPluginInstance() const
 
 PluginProcessor::SpectrumAnalyserTasks PluginProcessor::getSpectrumAnalyserTasks() noexcept
 {
-    const auto taskOf = [] (const juce::AudioProcessorGraph::Node::Ptr& node) -> auto&
-    { return static_cast<SpectrumAnalyserProcessor*> (node->getProcessor())->task; };
+    const auto taskOf = [](const juce::AudioProcessorGraph::Node::Ptr& node) -> auto&
+    {
+        return static_cast<SpectrumAnalyserProcessor*> (node->getProcessor())->task;
+    };
     return { taskOf (inputSpectrumNode), taskOf (outputSpectrumNode) };
 }
 

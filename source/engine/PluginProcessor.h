@@ -145,14 +145,14 @@ private:
     // plug-in itself (JUCE's graph keeps a replaced node alive while it may still run it): it
     // reads only the latency published here.
     mutable std::mutex hostedSlotLock;
-    juce::AudioProcessorGraph::Node::Ptr hostedPluginNode;  // guarded by hostedSlotLock
-    juce::String hostedPluginIdentifier;                   // guarded by hostedSlotLock
+    juce::AudioProcessorGraph::Node::Ptr hostedPluginNode;          // guarded by hostedSlotLock
+    juce::String hostedPluginIdentifier;                            // guarded by hostedSlotLock
     std::atomic<juce::AudioProcessor*> hostedProcessor { nullptr }; // identity only, never used
     std::atomic<int> hostedLatency { 0 };
 
-    juce::AudioBuffer<float> dryBuffer;         // sized in prepareToPlay; audio thread
+    juce::AudioBuffer<float> dryBuffer;                        // sized in prepareToPlay; audio thread
     kit::DelayLine<float> dryDelay { maximumDryDelaySamples }; // audio thread after preparation
-    juce::MidiBuffer emptyMidi;                 // handed to the graph; never filled
+    juce::MidiBuffer emptyMidi;                                // handed to the graph; never filled
 
     // The graph's own nodes, fixed for the processor's life: cached so the audio thread reaches
     // them without casts.

@@ -12,7 +12,7 @@ bool listShown (const velmora::PluginEditor& editor)
     const auto& loader = editor.pluginLoader;
     EXPECT_EQ (loader.openButton.isVisible(), loader.closeButton.isVisible());
     EXPECT_EQ (loader.deactivateButton.isVisible(), loader.closeButton.isVisible());
-    return loader.closeButton.isVisible() && !loader.getBounds().isEmpty();
+    return loader.closeButton.isVisible() && ! loader.getBounds().isEmpty();
 }
 
 TEST (EditorController, TheListIsShownAtOpenAndHiddenAbout100MillisecondsLater)
@@ -25,7 +25,7 @@ TEST (EditorController, TheListIsShownAtOpenAndHiddenAbout100MillisecondsLater)
     kelvane::test::runMessageLoop (50);
     EXPECT_TRUE (listShown (*editor));
 
-    EXPECT_TRUE (kelvane::test::runMessageLoopUntil ([&] { return !listShown (*editor); }, 1000));
+    EXPECT_TRUE (kelvane::test::runMessageLoopUntil ([&] { return ! listShown (*editor); }, 1000));
     EXPECT_EQ (editor->eqEditor.getWidth(), 1500);
     EXPECT_TRUE (editor->pluginLoader.getBounds().isEmpty());
     EXPECT_TRUE (editor->toolbar.pluginsButton.isVisible());
@@ -77,7 +77,7 @@ TEST_P (EditorControllerEnableTest, TheSwitchesEnableWhatDependsOnThem)
 
     // As the attachments do: toggle states set with synchronous click notification.
     harmonics.autoGainTypeSelector.sustainButton.setToggleState (c.sustain, juce::sendNotificationSync);
-    harmonics.autoGainTypeSelector.transientButton.setToggleState (!c.sustain, juce::sendNotificationSync);
+    harmonics.autoGainTypeSelector.transientButton.setToggleState (! c.sustain, juce::sendNotificationSync);
     harmonics.autoGainPower.button.setToggleState (c.autoGainOn, juce::sendNotificationSync);
     harmonics.harmonicsPower.button.setToggleState (c.harmonicsOn, juce::sendNotificationSync);
     auto& onOff = *effect.params().eqParams.eqParams[0].onOffParam;

@@ -181,7 +181,7 @@ TEST (PluginLoaderInEditor, ADoubleClickOnARowLoadsThatPluginIntoTheSlot)
     editor->setVisible (true);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->pluginLoader.getBounds().isEmpty(); }, 1000));
     editor->toolbar.pluginsButton.triggerClick();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return !editor->pluginLoader.getBounds().isEmpty(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! editor->pluginLoader.getBounds().isEmpty(); }, 1000));
 
     auto& table = editor->pluginLoader.pluginListComponent.getTableListBox();
     // The table shows the list's types in the list's own (sorted) order.
@@ -275,7 +275,7 @@ protected:
 
     bool waitForScanToEnd()
     {
-        return runMessageLoopUntil ([&] { return !pluginList().isScanning(); }, 60000);
+        return runMessageLoopUntil ([&] { return ! pluginList().isScanning(); }, 60000);
     }
 
     kelvane::test::PreparedProcessor effect;

@@ -73,7 +73,7 @@ TEST (AllocationCounter, CountsNothingThatOtherThreadsDo)
     std::thread other (
         [&]
         {
-            while (!go)
+            while (! go)
                 std::this_thread::yield();
             std::free (escaped = std::malloc (100));
             done = true;
@@ -83,7 +83,7 @@ TEST (AllocationCounter, CountsNothingThatOtherThreadsDo)
         [&]
         {
             go = true;
-            while (!done)
+            while (! done)
                 std::this_thread::yield();
         });
     other.join();

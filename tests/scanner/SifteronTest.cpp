@@ -211,14 +211,13 @@ TEST_F (SifteronTest, AFormatItDoesNotKnowOrAnEmptyOneGetsAReplyWithNoDescriptio
 
     // JUCE's connection never delivers a message of length zero, so that one leaves no trace. The
     // formats it does not know are answered where they arrive and never reach the message thread.
-    const auto size = [] (const juce::MemoryBlock& message) { return "MemoryBlock size: " + std::to_string (message.getSize()); };
+    const auto size = [] (const juce::MemoryBlock& message)
+    { return "MemoryBlock size: " + std::to_string (message.getSize()); };
     EXPECT_EQ (onConnectionThread,
-               (std::vector<std::string> { "Enter {", size (unknownFormat),
-                                           "Sifteron doesn't support AU - /Library/Audio/Some.component", "Exit }",
-                                           "Enter {", size (emptyFormat), "Sifteron doesn't support  - ", "Exit }",
-                                           "Enter {",
-                                           "MemoryBlock size: " + std::to_string (4 + 1 + notAPlugin.getNumBytesAsUTF8() + 1),
-                                           "Exit }" }));
+               (std::vector<std::string> {
+                   "Enter {", size (unknownFormat), "Sifteron doesn't support AU - /Library/Audio/Some.component",
+                   "Exit }", "Enter {", size (emptyFormat), "Sifteron doesn't support  - ", "Exit }", "Enter {",
+                   "MemoryBlock size: " + std::to_string (4 + 1 + notAPlugin.getNumBytesAsUTF8() + 1), "Exit }" }));
     EXPECT_EQ (errorsOnMessageThread, std::vector<std::string>());
 }
 
@@ -248,7 +247,7 @@ TEST_F (SifteronTest, ThreadsCrashingTogetherLeaveOneCompleteCrashReport)
     juce::OwnedArray<juce::PluginDescription> found;
 
     EXPECT_FALSE (scanning.findPluginTypesFor (format, found, crashingOnFourThreadsBundle().getFullPathName()));
-    if (!scannerWritesCrashReports)
+    if (! scannerWritesCrashReports)
         GTEST_SKIP() << "no crash report in this build";
 
     const auto log = readScannerLog();
@@ -271,7 +270,7 @@ TEST_F (SifteronTest, ACrashReportThatCannotBeFinishedEndsTheScannerWithinTwoSec
     const auto duration = Clock::now() - start;
     EXPECT_GE (duration, std::chrono::seconds (2));
     EXPECT_LT (duration, std::chrono::seconds (4));
-    if (!scannerWritesCrashReports)
+    if (! scannerWritesCrashReports)
         GTEST_SKIP() << "no crash report in this build";
 
     std::vector<std::string> reported;

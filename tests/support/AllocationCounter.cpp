@@ -101,7 +101,7 @@ extern "C"
     int posix_memalign (void** memory, std::size_t alignment, std::size_t size) noexcept
     {
         const auto isPowerOfTwo = (alignment & (alignment - 1)) == 0;
-        if (!isPowerOfTwo || alignment % sizeof (void*) != 0)
+        if (! isPowerOfTwo || alignment % sizeof (void*) != 0)
             return EINVAL;
 
         noteHeapCall();

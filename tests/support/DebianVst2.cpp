@@ -22,7 +22,7 @@ namespace
 void skipUnlessInstalled (std::initializer_list<DebianVst2> plugins)
 {
     for (const auto& plugin : plugins)
-        if (!plugin.file().existsAsFile())
+        if (! plugin.file().existsAsFile())
             GTEST_SKIP() << plugin.path << " is absent: install the Debian package " << plugin.package
                          << " (scripts/setup.sh does)";
 }

@@ -80,7 +80,7 @@ PreparedProcessor::PreparedProcessor (double rate, int maximumBlockSize, int num
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (channelSet);
     layout.outputBuses.add (channelSet);
-    if (!processor.setBusesLayout (layout))
+    if (! processor.setBusesLayout (layout))
         ADD_FAILURE() << "the processor refused " << numChannels << " channels";
 
     processor.prepareToPlay (sampleRate, blockSize);

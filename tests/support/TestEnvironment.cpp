@@ -47,7 +47,7 @@ namespace
     {
         void logMessage (const juce::String& message) override
         {
-            if (message.startsWith ("JUCE Assertion failure") && !isAllowed (message))
+            if (message.startsWith ("JUCE Assertion failure") && ! isAllowed (message))
                 ADD_FAILURE() << message;
         }
     };
@@ -103,18 +103,18 @@ void runMessageLoop (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
     while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
 
 bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (!condition())
+    while (! condition())
     {
         if (juce::Time::getMillisecondCounter() >= end)
             return condition();
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     }
     return true;

@@ -101,7 +101,6 @@ float randomValueFor (const juce::AudioProcessorParameter& parameter, juce::Rand
     may round away. */
 bool parameterValuesMatch (const std::vector<float>& actual, const std::vector<float>& expected);
 
-
 /** A unit impulse on every channel at the given sample, silence elsewhere. */
 juce::AudioBuffer<float> makeImpulse (int numChannels, int numSamples, int position);
 

@@ -39,7 +39,7 @@ TEST (Vst3Concurrency, ParametersMovedOnTheMessageThreadWhileAThreadProcessesAll
     std::thread audio (
         [&]
         {
-            while (!movesDone)
+            while (! movesDone)
             {
                 badBlocks += findSampleFaults (effect.process (noise)).any() ? 1 : 0;
                 ++blocks;

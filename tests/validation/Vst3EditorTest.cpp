@@ -20,7 +20,7 @@ public:
               [this]
               {
                   const juce::AudioBuffer<float> silence (2, effect.getMaximumBlockSize());
-                  while (!stop.load())
+                  while (! stop.load())
                   {
                       effect.process (silence);
                       ++blocks;

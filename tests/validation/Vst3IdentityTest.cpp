@@ -49,7 +49,8 @@ TEST (Vst3Identity, ParametersMatchTheEffectInOrderFollowedByTheHostBypass)
     {
         SCOPED_TRACE (index);
         EXPECT_EQ (actual.getUnchecked (index)->getName (64), expected.getUnchecked (index)->getName (64));
-        EXPECT_NEAR (actual.getUnchecked (index)->getDefaultValue(), expected.getUnchecked (index)->getDefaultValue(), 1.0e-6f);
+        EXPECT_NEAR (actual.getUnchecked (index)->getDefaultValue(), expected.getUnchecked (index)->getDefaultValue(),
+                     1.0e-6f);
         EXPECT_NEAR (actual.getUnchecked (index)->getValue(), expected.getUnchecked (index)->getValue(), 1.0e-6f);
         EXPECT_EQ (actual.getUnchecked (index)->getText (actual.getUnchecked (index)->getValue(), 64),
                    expected.getUnchecked (index)->getText (expected.getUnchecked (index)->getValue(), 64));
@@ -83,7 +84,8 @@ TEST (Vst3Identity, StateSurvivesTheVst3Interface)
 
     // Inside a Linux VST3 the plug-in runs its own message thread, so the host's call is not on
     // it: the plug-in loads the state on its message thread a timer tick later.
-    const auto restoredValueOf = [&restored] (int index) { return restored->getParameters().getUnchecked (index)->getValue(); };
+    const auto restoredValueOf = [&restored] (int index)
+    { return restored->getParameters().getUnchecked (index)->getValue(); };
     const auto allRestored = [&]
     {
         for (int index = 0; index < parameters.size(); ++index)
@@ -95,7 +97,8 @@ TEST (Vst3Identity, StateSurvivesTheVst3Interface)
         juce::Thread::sleep (10);
 
     for (int index = 0; index < parameters.size(); ++index)
-        EXPECT_NEAR (restoredValueOf (index), parameters.getUnchecked (index)->getValue(), 1.0e-6f) << "parameter " << index;
+        EXPECT_NEAR (restoredValueOf (index), parameters.getUnchecked (index)->getValue(), 1.0e-6f)
+            << "parameter " << index;
 
     juce::MemoryBlock savedAgain;
     restored->getStateInformation (savedAgain);

@@ -94,7 +94,7 @@ int main (int argc, char** argv)
             const auto file = folder.getChildFile (juce::String (scene.name) + "-" + juce::String (width) + ".png");
             file.deleteFile();
             juce::FileOutputStream stream (file);
-            if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream (render (scene, width, 505), stream))
+            if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (render (scene, width, 505), stream))
             {
                 std::cerr << "cannot write " << file.getFullPathName() << "\n";
                 return 1;

@@ -17,7 +17,7 @@ int main (int argc, char** argv)
     file.deleteFile();
     juce::FileOutputStream stream (file);
 
-    if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream (looksheet::renderLookSheet(), stream))
+    if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (looksheet::renderLookSheet(), stream))
     {
         std::cerr << "cannot write " << file.getFullPathName() << "\n";
         return 1;

@@ -17,7 +17,7 @@ namespace
 {
 bool writeFile (const juce::File& file, const juce::MemoryBlock& bytes)
 {
-    if (!file.getParentDirectory().createDirectory() || !file.replaceWithData (bytes.getData(), bytes.getSize()))
+    if (! file.getParentDirectory().createDirectory() || ! file.replaceWithData (bytes.getData(), bytes.getSize()))
     {
         std::cerr << "cannot write " << file.getFullPathName() << "\n";
         return false;

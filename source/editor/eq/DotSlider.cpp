@@ -14,7 +14,7 @@ DotSlider::DotSlider (kit::FloatParameter& p, kit::PluginState& state)
     , attachment (p, state.getParameterListeners(), *this)
 {
     acceptsModifiers = [] (const juce::ModifierKeys& mods)
-    { return !(mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()); };
+    { return ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()); };
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     setSliderSnapsToMousePosition (false);
 }
@@ -44,7 +44,7 @@ double DotSlider::snapValue (double attemptedValue, DragMode dragMode)
 
 bool DotSlider::hitTest (int x, int y)
 {
-    if (!isVisible() || !isPlaced())
+    if (! isVisible() || ! isPlaced())
         return false;
 
     const auto margin = hitMarginPerWidth * (float) getWidth();
@@ -55,7 +55,7 @@ bool DotSlider::hitTest (int x, int y)
 
 void DotSlider::paint (juce::Graphics& g)
 {
-    if (!isPlaced())
+    if (! isPlaced())
         return;
 
     const auto bounds = getDotBounds();

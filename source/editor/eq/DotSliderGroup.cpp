@@ -9,7 +9,7 @@ namespace
         for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
         {
             const auto& item = items.getItem();
-            if (item.isEnabled && !item.isSeparator && item.subMenu == nullptr)
+            if (item.isEnabled && ! item.isSeparator && item.subMenu == nullptr)
                 return true;
         }
         return false;
@@ -108,7 +108,7 @@ void DotSliderGroup::showHostContextMenu()
         if (auto hostMenu = hostContextProvider->getContextMenuForParameter (dot->parameter))
             menu.addSubMenu (dot->parameter.getName (1024), hostMenu->getEquivalentPopupMenu());
 
-    if (!containsEnabledItem (menu))
+    if (! containsEnabledItem (menu))
         return;
 
     menu.setLookAndFeel (&menuLook);

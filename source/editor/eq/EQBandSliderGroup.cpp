@@ -11,7 +11,7 @@ namespace
 
 void EQPlot::EQBandSliderGroup::paint (juce::Graphics& g)
 {
-    if (!isSelected || sliders.empty())
+    if (! isSelected || sliders.empty())
         return;
 
     const auto* dot = sliders.front();

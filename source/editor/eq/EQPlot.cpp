@@ -170,7 +170,7 @@ void EQPlot::paint (juce::Graphics& g)
         return;
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (!plotImageValid || scale != plotImageScale)
+    if (! plotImageValid || scale != plotImageScale)
         renderPlotImage (scale);
 
     // At a scale of 1 a plain copy: any transform sends the image through the resampler.

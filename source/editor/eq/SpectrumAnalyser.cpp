@@ -134,7 +134,7 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& t
             ++i;
             continue;
         }
-        if (!started)
+        if (! started)
         {
             const auto start = pointOf (frequency, levels[i]);
             path.startNewSubPath (start);
@@ -155,7 +155,7 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& t
     }
 
     // A task not prepared yet has no bins: its side stays empty and draws nothing.
-    if (!started)
+    if (! started)
     {
         top = height;
     }
@@ -180,7 +180,7 @@ void SpectrumAnalyser::paint (juce::Graphics& g)
 
 void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path) const
 {
-    if (style.fill && !path.isEmpty())
+    if (style.fill && ! path.isEmpty())
     {
         if (auto gradient = makeFill (style, path.getBounds().getY()))
             g.setGradientFill (*gradient);
@@ -197,9 +197,9 @@ std::optional<juce::ColourGradient> SpectrumAnalyser::makeFill (const SpectrumSt
 {
     const auto width = (float) plot.getWidth();
     const auto height = (float) plot.getHeight();
-    if (!style.fillBySaturation)
+    if (! style.fillBySaturation)
         return juce::ColourGradient::vertical (style.topColour, 1.5f * pathTop, style.bottomColour, height);
-    if (!state.params.harmonicOnOff->get())
+    if (! state.params.harmonicOnOff->get())
         return juce::ColourGradient::vertical (style.topColour, pathTop, style.bottomColour.withAlpha (0.5f), height);
 
     // Saturation type None gives no stops: the caller fills plainly rather than with an empty

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/gui/SpectrumPlotBase.h"
-#include "source/engine/state/PluginState.h"
 #include "source/engine/dsp/SpectrumAnalyserBackgroundTask.h"
+#include "source/engine/state/PluginState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -34,7 +34,7 @@ double SpectrumDotSlider::valueToProportionOfLength (double value)
 
 juce::Rectangle<float> SpectrumDotSlider::getDotBounds() const
 {
-    if (!isPlaced())
+    if (! isPlaced())
         return {};
 
     const auto value = parameter.getCurrentValue();

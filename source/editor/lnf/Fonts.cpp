@@ -50,7 +50,7 @@ juce::Typeface::Ptr Fonts::defaultSansSerifTypeface()
 
 juce::Font Fonts::makeFont (const void* fontFileData, size_t numBytes, bool withFallback)
 {
-    if (!isReadableFont (fontFileData, numBytes))
+    if (! isReadableFont (fontFileData, numBytes))
         return juce::Font (defaultSansSerifTypeface()).withHeight (fontHeight);
 
     auto typeface = juce::Typeface::createSystemTypefaceFor (fontFileData, numBytes);

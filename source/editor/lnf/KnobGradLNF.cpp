@@ -27,7 +27,7 @@ void KnobGradLNF::drawGradientKnob (juce::Graphics& g, int width, int height, fl
 
     drawBodyAndTrack (g, disc, rotaryStartAngle, rotaryEndAngle);
 
-    if (!slider.isEnabled())
+    if (! slider.isEnabled())
         return;
 
     const auto valuePath = makeValuePath (disc, rotaryStartAngle, angle);

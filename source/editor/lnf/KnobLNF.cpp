@@ -45,7 +45,7 @@ void KnobLNF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float sli
 
     drawBodyAndTrack (g, disc, rotaryStartAngle, rotaryEndAngle);
 
-    if (!slider.isEnabled())
+    if (! slider.isEnabled())
         return;
 
     const auto valuePath = makeValuePath (disc, rotaryStartAngle, angle);

@@ -33,7 +33,7 @@ void PowerBtnsLNF::drawButtonText (juce::Graphics& g, juce::TextButton& button, 
 {
     const auto symbol = powerSymbol (button.getLocalBounds().toFloat().getCentre());
 
-    if (!button.isEnabled())
+    if (! button.isEnabled())
     {
         g.setColour (colours::text.withMultipliedAlpha (0.5f));
         g.strokePath (symbol, drawing::roundedStroke (1.0f));

@@ -63,12 +63,12 @@ void TypefaceWithFallback::getGlyphPositions (const juce::String& text, juce::Ar
     xOffsets.add (0.0f);
     auto x = 0.0f;
 
-    for (auto position = text.getCharPointer(); !position.isEmpty();)
+    for (auto position = text.getCharPointer(); ! position.isEmpty();)
     {
         auto& typeface = typefaceFor (*position);
         juce::String run;
 
-        while (!position.isEmpty() && &typefaceFor (*position) == &typeface)
+        while (! position.isEmpty() && &typefaceFor (*position) == &typeface)
             run += position.getAndAdvance();
 
         juce::Array<int> runGlyphs;

@@ -32,17 +32,15 @@ public:
 
 private:
     using Batch = kit::DoublePairBatch;
-    using Band = kit::EQ::EQBand<Batch,
-                                 kit::LowShelfFilter<Batch>,
-                                 kit::PeakingFilter<Batch>,
-                                 kit::HighShelfFilter<Batch>>;
+    using Band =
+        kit::EQ::EQBand<Batch, kit::LowShelfFilter<Batch>, kit::PeakingFilter<Batch>, kit::HighShelfFilter<Batch>>;
 
     void updateBandValues() noexcept;
 
     PluginState& pluginState;
     const std::uint8_t mode;
-    kit::EQ::EQProcessor<Batch, 1, Band> eqProcessor;  // audio thread after preparation
-    kit::Buffer<Batch> simdBuffer;                     // sized in prepare
+    kit::EQ::EQProcessor<Batch, 1, Band> eqProcessor; // audio thread after preparation
+    kit::Buffer<Batch> simdBuffer;                    // sized in prepare
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Eq)
 };

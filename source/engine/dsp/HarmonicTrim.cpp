@@ -48,10 +48,14 @@ float HarmonicTrim::computeTrimDB() const noexcept
     const auto& params = pluginState.params;
     switch (params.saturationType->getIndex())
     {
-        case 1: return 26.0f * lackOfDrive (*params.warmthSaturator) - 20.0f;
-        case 2: return 26.0f * lackOfDrive (*params.crunchSaturator) - 20.0f;
-        case 3: return 17.0f * lackOfDrive (*params.gritSaturator) - 17.0f;
-        default: return 0.0f;
+    case 1:
+        return 26.0f * lackOfDrive (*params.warmthSaturator) - 20.0f;
+    case 2:
+        return 26.0f * lackOfDrive (*params.crunchSaturator) - 20.0f;
+    case 3:
+        return 17.0f * lackOfDrive (*params.gritSaturator) - 17.0f;
+    default:
+        return 0.0f;
     }
 }
 

@@ -78,16 +78,21 @@ void Saturation::process (const juce::dsp::ProcessContextReplacing<float>& conte
 
     switch (params.saturationType->getIndex())
     {
-        case warmth: shapeStereo (block, warmthDrive, shapeWarmth); break;
-        case crunch: shapeStereo (block, crunchDrive, shapeCrunch); break;
-        case grit: shapeStereo (block, gritDrive, shapeGrit); break;
-        default: break;
+    case warmth:
+        shapeStereo (block, warmthDrive, shapeWarmth);
+        break;
+    case crunch:
+        shapeStereo (block, crunchDrive, shapeCrunch);
+        break;
+    case grit:
+        shapeStereo (block, gritDrive, shapeGrit);
+        break;
+    default:
+        break;
     }
 }
 
-void Saturation::reset()
-{
-}
+void Saturation::reset() {}
 
 template <typename Shaper>
 void Saturation::shapeStereo (juce::dsp::AudioBlock<float>& block, kit::LinearRamp& drive, Shaper&& shape) noexcept

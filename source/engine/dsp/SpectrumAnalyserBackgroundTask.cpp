@@ -64,7 +64,8 @@ float SpectrumAnalyserBackgroundTask::getDisplayMaxDB() const noexcept
     return displayMaxDB.load();
 }
 
-void SpectrumAnalyserBackgroundTask::prepareTask (double sampleRate, int, int& requestedBlockSize, int& waitMilliseconds)
+void SpectrumAnalyserBackgroundTask::prepareTask (double sampleRate, int, int& requestedBlockSize,
+                                                  int& waitMilliseconds)
 {
     fftSize = fftSizeFor (sampleRate);
     fft.emplace (fftOrderFor (fftSize));
@@ -142,7 +143,8 @@ void SpectrumAnalyserBackgroundTask::smoothSpectrum() noexcept
     }
 }
 
-void SpectrumAnalyserBackgroundTask::normaliseToDisplayRange (std::vector<float>& levels, float minDB, float maxDB) noexcept
+void SpectrumAnalyserBackgroundTask::normaliseToDisplayRange (std::vector<float>& levels, float minDB,
+                                                              float maxDB) noexcept
 {
     if (levels.empty())
         return;

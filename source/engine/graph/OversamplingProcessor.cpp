@@ -6,11 +6,10 @@ namespace
 {
     constexpr size_t numChannels = 2;
     constexpr size_t factorExponent = 1; // one 2x stage
-}
+} // namespace
 
 OversamplingProcessor::OversamplingProcessor (PluginState& state)
-    : oversampling (numChannels, factorExponent,
-                    juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+    : oversampling (numChannels, factorExponent, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
                     true, // maximum quality
                     true) // integer latency
     , saturation (state)

@@ -27,7 +27,7 @@ void PostProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     // The samples of JUCE's dsp::Gain (each sample times the ramp's next value), in one pass over
     // the block, and none at a steady unity gain.
-    if (!gain.isSmoothing() && gain.getTargetValue() == 1.0f)
+    if (! gain.isSmoothing() && gain.getTargetValue() == 1.0f)
         return;
     juce::dsp::AudioBlock<float> (buffer).multiplyBy (gain);
 }

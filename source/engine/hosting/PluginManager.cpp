@@ -29,11 +29,12 @@ PluginManager::PluginManager (PluginProcessor& owner)
     identifierConnection = processor.getState().nonParams.hostedPluginIdentifier.changeSignal.connect (
         [weakThis = juce::WeakReference<PluginManager> (this)]
         {
-            juce::MessageManager::callAsync ([weakThis]
-            {
-                if (auto* manager = weakThis.get())
-                    manager->loadPluginFromState();
-            });
+            juce::MessageManager::callAsync (
+                [weakThis]
+                {
+                    if (auto* manager = weakThis.get())
+                        manager->loadPluginFromState();
+                });
         });
 
     const juce::MessageManagerLock messageManagerLock;
@@ -78,8 +79,8 @@ void PluginManager::setNewPlugin (const juce::PluginDescription& description, co
 
     formatManager.createPluginInstanceAsync (
         description, sampleRate, blockSize,
-        [weakThis = juce::WeakReference<PluginManager> (this), description, state] (
-            std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error)
+        [weakThis = juce::WeakReference<PluginManager> (this), description,
+         state] (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error)
         {
             // The manager may be gone (its processor destroyed) before a queued completion runs;
             // the instance then dies here, on the message thread.
@@ -112,8 +113,8 @@ void PluginManager::onPluginCreated (std::unique_ptr<juce::AudioPluginInstance> 
     retiredPlugins.retire (std::move (replacedNode));
 }
 
-juce::AudioProcessorGraph::Node::Ptr PluginManager::installInstance (std::unique_ptr<juce::AudioPluginInstance> instance,
-                                                                     const juce::String& identifier)
+juce::AudioProcessorGraph::Node::Ptr
+PluginManager::installInstance (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& identifier)
 {
     instance->addListener (this);
 
@@ -124,8 +125,8 @@ juce::AudioProcessorGraph::Node::Ptr PluginManager::installInstance (std::unique
     if (oldNode != nullptr)
         graph.removeNode (oldNode.get(), juce::AudioProcessorGraph::UpdateKind::async);
 
-    processor.setHostedPluginNode (graph.addNode (std::move (instance), {}, juce::AudioProcessorGraph::UpdateKind::async),
-                                   identifier);
+    processor.setHostedPluginNode (
+        graph.addNode (std::move (instance), {}, juce::AudioProcessorGraph::UpdateKind::async), identifier);
     processor.reconnectGraph();
     return oldNode;
 }
@@ -149,7 +150,8 @@ void PluginManager::notifyPluginChanged()
     // g++ 12 mistakes the iterator that JUCE's listener list links into itself for a dangling
     // pointer once the call is inlined here.
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
-    listeners.call ([this] (Listener& listener) { listener.hostedPluginChanged (processor.getHostedPluginInstance()); });
+    listeners.call ([this] (Listener& listener)
+                    { listener.hostedPluginChanged (processor.getHostedPluginInstance()); });
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
@@ -221,7 +223,8 @@ void PluginManager::audioProcessorChanged (juce::AudioProcessor* reporter, const
 
 std::unique_ptr<juce::Component> PluginManager::showFailureAlert (const juce::String& message)
 {
-    auto box = std::make_unique<juce::AlertWindow> ("Plugin Load Failed", message, juce::MessageBoxIconType::WarningIcon);
+    auto box =
+        std::make_unique<juce::AlertWindow> ("Plugin Load Failed", message, juce::MessageBoxIconType::WarningIcon);
     box->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     box->enterModalState (true, nullptr, false);
     return box;

@@ -20,8 +20,7 @@ class PluginProcessor;
     Everything here runs on the message thread, except the hosted instance's own callbacks, which
     run on whatever thread the instance reports on.
 */
-class PluginManager : private juce::ChangeListener,
-                      private juce::AudioProcessorListener
+class PluginManager : private juce::ChangeListener, private juce::AudioProcessorListener
 {
 public:
     /** Told of every new hosted instance, and of none (null) before an unload. Message thread. */

@@ -89,7 +89,7 @@ void PresetFileInterface::restoreHostedPlugin()
 
         const auto encodedState = readString (*hostedPlugin, stateKey);
         stateText = juce::String::fromUTF8 (encodedState.data(), (int) encodedState.size());
-        if (!decodeHostedPluginState (stateText).has_value())
+        if (! decodeHostedPluginState (stateText).has_value())
             stateText = {};
     }
 

@@ -45,16 +45,16 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
     }
 
     // A scanner that died between two files is replaced before the next file is sent to it.
-    if (superProcess != nullptr && !superProcess->isConnected())
+    if (superProcess != nullptr && ! superProcess->isConnected())
         endLostScanner();
 
     // A scanner that cannot be started is no fault of the plug-in: nothing found, no blacklisting.
-    if (superProcess == nullptr && !launchScanner())
+    if (superProcess == nullptr && ! launchScanner())
         return true;
 
     prepareForReply();
 
-    if (!superProcess->sendMessageToWorker (ScannerProtocol::encodeRequest ({ format.getName(), fileOrIdentifier })))
+    if (! superProcess->sendMessageToWorker (ScannerProtocol::encodeRequest ({ format.getName(), fileOrIdentifier })))
     {
         endScanner (true);
         return false;
@@ -121,14 +121,14 @@ ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<Exch
 void ScanningProcess::ExchangeLock::lock()
 {
     std::unique_lock<std::mutex> guard (mutex);
-    released.wait (guard, [this] { return !locked; });
+    released.wait (guard, [this] { return ! locked; });
     locked = true;
 }
 
 bool ScanningProcess::ExchangeLock::try_lock_until (const TimePoint& time)
 {
     std::unique_lock<std::mutex> guard (mutex);
-    if (!released.wait_until (guard, time, [this] { return !locked; }))
+    if (! released.wait_until (guard, time, [this] { return ! locked; }))
         return false;
 
     locked = true;

@@ -81,7 +81,7 @@ ScanningProcess::SuperProcess::SuperProcess (ScanningProcess& ownerToReportTo, c
     const auto pipeName = "p" + juce::String::toHexString (juce::Random().nextInt64());
 
     // The pipe exists before the scanner starts, so it never has to wait for it.
-    if (!createPipe (pipeName, connectionTimeoutMs, true) || !spawn (executable, pipeName))
+    if (! createPipe (pipeName, connectionTimeoutMs, true) || ! spawn (executable, pipeName))
         return;
 
     startThread();
@@ -103,7 +103,7 @@ ScanningProcess::SuperProcess::~SuperProcess()
 
 bool ScanningProcess::SuperProcess::isConnected() const noexcept
 {
-    return started && !lost;
+    return started && ! lost;
 }
 
 bool ScanningProcess::SuperProcess::sendMessageToWorker (const juce::MemoryBlock& message)
@@ -138,7 +138,7 @@ void ScanningProcess::SuperProcess::messageReceived (const juce::MemoryBlock& me
 {
     pingsUntilTimeout = pingsUntilConnectionTimeout;
 
-    if (!isControlMessage (message, pingMessage))
+    if (! isControlMessage (message, pingMessage))
         handleMessageFromWorker (message);
 }
 
@@ -169,9 +169,9 @@ void ScanningProcess::SuperProcess::run()
 {
     auto nextPingTime = juce::Time::getMillisecondCounter() + (juce::uint32) pingIntervalMs;
 
-    while (!threadShouldExit())
+    while (! threadShouldExit())
     {
-        if (hasWorkerExited() || (started && pingIsDue (nextPingTime) && !ping()))
+        if (hasWorkerExited() || (started && pingIsDue (nextPingTime) && ! ping()))
         {
             // Also ends a start message that is still waiting for the scanner to open the pipe.
             disconnect();
@@ -207,12 +207,12 @@ bool ScanningProcess::SuperProcess::spawn (const juce::File& executable, const j
     const SpawnSettings settings;
     workerReaped =
         posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments, environ) != 0;
-    return !workerReaped;
+    return ! workerReaped;
 }
 
 bool ScanningProcess::SuperProcess::hasWorkerExited()
 {
-    if (!workerReaped)
+    if (! workerReaped)
     {
         int status = 0;
         const auto result = ::waitpid (workerPid, &status, WNOHANG);
@@ -231,7 +231,7 @@ void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit, int exitW
     // From here on only this thread reaps, sends and disconnects.
     stopThread (-1);
 
-    const auto sayGoodbye = allowGracefulExit && isConnected() && !hasWorkerExited();
+    const auto sayGoodbye = allowGracefulExit && isConnected() && ! hasWorkerExited();
     if (sayGoodbye)
         sendMessageToWorker (controlMessage (killMessage));
 
@@ -248,7 +248,7 @@ void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit, int exitW
 void ScanningProcess::SuperProcess::waitForExit (int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (!hasWorkerExited() && juce::Time::getMillisecondCounter() < end)
+    while (! hasWorkerExited() && juce::Time::getMillisecondCounter() < end)
         juce::Thread::sleep (exitPollIntervalMs);
 }
 

@@ -61,10 +61,10 @@ TEST_P (PresetArrowTest, PointsByTheButtonsTitle)
 
     // The chevron fits (8, 8, 14, 14): 7 wide, 14 high, centred, its tip at mid-height.
     const auto background = colours::control;
-    const auto tipOnLeft = inked (image, 12, 15, background) && !inked (image, 12, 9, background);
-    const auto tipOnRight = inked (image, 17, 15, background) && !inked (image, 17, 9, background);
+    const auto tipOnLeft = inked (image, 12, 15, background) && ! inked (image, 12, 9, background);
+    const auto tipOnRight = inked (image, 17, 15, background) && ! inked (image, 17, 9, background);
     EXPECT_EQ (tipOnLeft, GetParam().pointsLeft);
-    EXPECT_EQ (tipOnRight, !GetParam().pointsLeft);
+    EXPECT_EQ (tipOnRight, ! GetParam().pointsLeft);
 
     // A thin diagonal never covers a whole pixel: its ink lies between the body and the text
     // colour, and passes the text colour only under the mouse, where it is white.

@@ -91,7 +91,7 @@ int countInkBands (const juce::Image& image)
     for (int y = 0; y < image.getHeight(); ++y)
     {
         const auto ink = rowHasInk (y);
-        bands += (ink && !inBand) ? 1 : 0;
+        bands += (ink && ! inBand) ? 1 : 0;
         inBand = ink;
     }
 
@@ -100,6 +100,6 @@ int countInkBands (const juce::Image& image)
 
 bool inked (const juce::Image& image, int x, int y, juce::Colour background, int tolerance)
 {
-    return !coloursNear (image.getPixelAt (x, y), background, tolerance);
+    return ! coloursNear (image.getPixelAt (x, y), background, tolerance);
 }
 } // namespace kelvane::test::looks

@@ -37,7 +37,8 @@ public:
     void select (int type, float driveDB)
     {
         kelvane::test::setPlainValue (*state.params.saturationType, (float) type);
-        for (auto* drive : { state.params.warmthSaturator.get(), state.params.crunchSaturator.get(), state.params.gritSaturator.get() })
+        for (auto* drive : { state.params.warmthSaturator.get(), state.params.crunchSaturator.get(),
+                             state.params.gritSaturator.get() })
             kelvane::test::setPlainValue (*drive, driveDB);
     }
 
@@ -85,10 +86,10 @@ TEST (HarmonicTrimTest, TrimLevelFollowsTheSelectedDrive)
         float driveDB, trimDB;
     };
     const Case cases[] = {
-        { warmth, -6.0f, 6.0f }, { warmth, 0.0f, 1.6666667f }, { warmth, 12.0f, -7.0f },
-        { warmth, 15.0f, -9.1666667f }, { warmth, 30.0f, -20.0f }, { crunch, -6.0f, 6.0f },
-        { crunch, 0.0f, 1.6666667f }, { crunch, 30.0f, -20.0f }, { grit, -6.0f, 0.0f },
-        { grit, 0.0f, -4.8571429f }, { grit, 15.0f, -17.0f }, { none, 30.0f, 0.0f },
+        { warmth, -6.0f, 6.0f },        { warmth, 0.0f, 1.6666667f }, { warmth, 12.0f, -7.0f },
+        { warmth, 15.0f, -9.1666667f }, { warmth, 30.0f, -20.0f },    { crunch, -6.0f, 6.0f },
+        { crunch, 0.0f, 1.6666667f },   { crunch, 30.0f, -20.0f },    { grit, -6.0f, 0.0f },
+        { grit, 0.0f, -4.8571429f },    { grit, 15.0f, -17.0f },      { none, 30.0f, 0.0f },
     };
 
     for (const auto& c : cases)

@@ -73,7 +73,13 @@ TEST_F (SaturationTest, CurveValues)
         // xsimd's tanh is within one float step of the true value.
         { "Warmth 0 dB", warmth, true, 0.0f, { 1.0f, 0.5f, 0.0f }, { 0.76159416f, 0.46211716f, 0.0f }, 2.0e-7f },
         { "Warmth 12 dB", warmth, true, 12.0f, { 0.1f }, { 0.37832822f }, 2.0e-7f }, // tanh (0.398107)
-        { "Crunch 30 dB clips at exactly 1", crunch, true, 30.0f, { 0.1f, 0.0317f, -0.05f, 10.0f }, { 1.0f, 1.0f, -1.0f, 1.0f }, 0.0f },
+        { "Crunch 30 dB clips at exactly 1",
+          crunch,
+          true,
+          30.0f,
+          { 0.1f, 0.0317f, -0.05f, 10.0f },
+          { 1.0f, 1.0f, -1.0f, 1.0f },
+          0.0f },
         { "Grit 0 dB", grit, true, 0.0f, { 1.0f, 10.0f, 0.0f }, { 1.0f / 1.1f, 10.0f / 70.4f, 0.0f }, 1.0e-7f },
         { "Grit -6 dB", grit, true, -6.0f, { 1.0f }, { 0.87037051f }, 2.0e-7f }, // u = 0.501187
         { "None passes", none, true, 30.0f, { 1.0f, 10.0f, -0.25f }, { 1.0f, 10.0f, -0.25f }, 0.0f },

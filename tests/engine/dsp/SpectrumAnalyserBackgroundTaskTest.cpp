@@ -51,9 +51,9 @@ TEST (SpectrumAnalyserTaskTest, SizesFollowTheSampleRate)
         double sampleRate;
         int fftSize;
     };
-    for (const auto& c : { Case { 22050.0, 4096 }, Case { 44100.0, 8192 }, Case { 48000.0, 8192 },
-                           Case { 88200.0, 16384 }, Case { 96000.0, 16384 }, Case { 176400.0, 32768 },
-                           Case { 192000.0, 32768 } })
+    for (const auto& c :
+         { Case { 22050.0, 4096 }, Case { 44100.0, 8192 }, Case { 48000.0, 8192 }, Case { 88200.0, 16384 },
+           Case { 96000.0, 16384 }, Case { 176400.0, 32768 }, Case { 192000.0, 32768 } })
     {
         DirectSpectrumTask task;
         int requestedBlockSize = 0;
@@ -195,13 +195,9 @@ TEST (SpectrumAnalyserTaskTest, PeakHoldNeighbourhoods)
         float lowest, highest;
     };
     const Case cases[] = {
-        { 0, 0, 0 },
-        { 1, 0, 1 },
-        { 100, 99, 100 },
-        { 368, 367, 368 },
-        { 369, 368, 370 },
-        { 1000, 997, 1002 },
-        { 4096, 4084, 4095 }, // the last bin never enters a maximum, its own included
+        { 0, 0, 0 },       { 1, 0, 1 },         { 100, 99, 100 },     { 368, 367, 368 },
+        { 369, 368, 370 }, { 1000, 997, 1002 }, { 4096, 4084, 4095 }, // the last bin never enters a maximum, its own
+                                                                      // included
     };
     for (const auto& c : cases)
     {

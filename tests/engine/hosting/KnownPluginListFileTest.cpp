@@ -47,9 +47,12 @@ TEST (KnownPluginListFile, UnreadableFilesGiveAnEmptyList)
         const char* name;
         const char* text;
     };
-    for (const auto& c : { Case { "missing", nullptr }, Case { "not XML", "<<< this is not a properties file" },
-                           Case { "no plugin list", "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"other\" val=\"1\"/></PROPERTIES>" },
-                           Case { "plugin list not XML", "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"pluginList\" val=\"&lt;&lt;\"/></PROPERTIES>" } })
+    for (const auto& c :
+         { Case { "missing", nullptr }, Case { "not XML", "<<< this is not a properties file" },
+           Case { "no plugin list",
+                  "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"other\" val=\"1\"/></PROPERTIES>" },
+           Case { "plugin list not XML",
+                  "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"pluginList\" val=\"&lt;&lt;\"/></PROPERTIES>" } })
     {
         writePropertiesFile (c.text);
         velmora::PluginProcessor processor;

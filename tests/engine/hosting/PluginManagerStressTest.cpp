@@ -28,34 +28,35 @@ TEST (PluginManagerStress, LoadsSwapsAndUnloadsWhileAudioRunsAndStateIsSaved)
     // JUCE's VST3 host asserts when the hosted VST3's state is read off the message thread (its
     // getStateInformation), and then takes the message-manager lock: what a host that saves on its
     // own thread gets while a VST3 is hosted.
-    const kelvane::test::ScopedJuceAssertionsExpected savingOffTheMessageThread {
-        { "juce_VST3PluginFormat.cpp", 2974 }
-    };
+    const kelvane::test::ScopedJuceAssertionsExpected savingOffTheMessageThread { { "juce_VST3PluginFormat.cpp",
+                                                                                    2974 } };
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 }, saves { 0 };
 
-    std::thread audio ([&]
-    {
-        auto signal = kelvane::test::makeNoise (2, effect.blockSize, 0.5f, 11);
-        juce::MidiBuffer midi;
-        while (running)
+    std::thread audio (
+        [&]
         {
-            processor.processBlock (signal, midi);
-            ++blocks;
-        }
-    });
+            auto signal = kelvane::test::makeNoise (2, effect.blockSize, 0.5f, 11);
+            juce::MidiBuffer midi;
+            while (running)
+            {
+                processor.processBlock (signal, midi);
+                ++blocks;
+            }
+        });
 
-    std::thread saver ([&]
-    {
-        while (running)
+    std::thread saver (
+        [&]
         {
-            juce::MemoryBlock state;
-            processor.getStateInformation (state);
-            ++saves;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    });
+            while (running)
+            {
+                juce::MemoryBlock state;
+                processor.getStateInformation (state);
+                ++saves;
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
 
     const juce::String identifiers[] = { kelvane.fileOrIdentifier, "fake", {}, "fake", kelvane.fileOrIdentifier, {} };
     constexpr int rounds = 300;

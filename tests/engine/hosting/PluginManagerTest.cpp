@@ -31,7 +31,11 @@ struct FailureBoxes
 {
     struct Box : juce::Component
     {
-        explicit Box (FailureBoxes& o) : owner (o) { ++owner.open; }
+        explicit Box (FailureBoxes& o)
+            : owner (o)
+        {
+            ++owner.open;
+        }
         ~Box() override { --owner.open; }
         FailureBoxes& owner;
     };
@@ -475,7 +479,7 @@ TEST_F (PluginManagerTest, DestroyingTheProcessorWithWorkQueuedRunsNothingIntoIt
     ASSERT_EQ (pending.size(), 1u);
     effect.reset();
 
-    pending[0] (std::make_unique<FakePluginInstance>(), {});
+    pending[0](std::make_unique<FakePluginInstance>(), {});
     pending[0] = nullptr;
     settle();
 
@@ -488,7 +492,7 @@ TEST_F (PluginManagerTest, DestroyingTheProcessorWithWorkQueuedRunsNothingIntoIt
     ASSERT_EQ (pending.size(), 2u);
     effect.reset();
 
-    pending[1] (nullptr, "failed late");
+    pending[1](nullptr, "failed late");
     settle();
 
     EXPECT_EQ (failureBoxes.messages.size(), 0);

@@ -32,7 +32,7 @@ bool isFinite (const juce::AudioBuffer<float>& buffer)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         for (int n = 0; n < buffer.getNumSamples(); ++n)
-            if (!std::isfinite (buffer.getSample (channel, n)))
+            if (! std::isfinite (buffer.getSample (channel, n)))
                 return false;
     return true;
 }
@@ -264,7 +264,7 @@ TEST (Vst2HostingStress, UnloadingAVst2AndLoadingAVst3InItsPlaceWhileAudioRuns)
             {
                 auto block = signal;
                 processor.processBlock (block, midi);
-                if (!isFinite (block))
+                if (! isFinite (block))
                     allFinite = false;
                 ++blocks;
             }

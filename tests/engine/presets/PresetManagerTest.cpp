@@ -265,7 +265,8 @@ TEST_F (PresetManagerTest, SaveAsWithAHostedInstanceStoresItsCurrentState)
     const auto kelvane = kelvane::test::describeBuiltVst3();
     processor->pluginManager->knownPluginList.addType (kelvane);
     values().hostedPluginIdentifier.set (kelvane.fileOrIdentifier);
-    ASSERT_TRUE (kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; }, 5000));
+    ASSERT_TRUE (
+        kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; }, 5000));
     auto* hosted = processor->getHostedPluginInstance();
     hosted->getParameters()[0]->setValueNotifyingHost (0.3f);
 
@@ -275,7 +276,8 @@ TEST_F (PresetManagerTest, SaveAsWithAHostedInstanceStoresItsCurrentState)
 
     juce::MemoryBlock hostedState;
     hosted->getStateInformation (hostedState);
-    const auto hostedPlugin = readJSON (userFolder().getChildFile ("With Instance.preset"))["preset_state"]["hosted_plugin"];
+    const auto hostedPlugin =
+        readJSON (userFolder().getChildFile ("With Instance.preset"))["preset_state"]["hosted_plugin"];
     EXPECT_EQ (hostedPlugin, (nlohmann::json { { "file_or_identifier", kelvane.fileOrIdentifier.toStdString() },
                                                { "filterState", hostedState.toBase64Encoding().toStdString() } }));
 }
@@ -286,7 +288,8 @@ TEST_F (PresetManagerTest, APresetSavedWhileAnUnlistedPluginIsNamedCarriesNoStat
     const auto kelvane = kelvane::test::describeBuiltVst3();
     processor->pluginManager->knownPluginList.addType (kelvane);
     values().hostedPluginIdentifier.set (kelvane.fileOrIdentifier);
-    ASSERT_TRUE (kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; }, 5000));
+    ASSERT_TRUE (
+        kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; }, 5000));
 
     // The slot keeps Kelvane hosted while the state names a plug-in it cannot load.
     values().hostedPluginIdentifier.set ("/nowhere/Unlisted.vst3");

@@ -165,7 +165,7 @@ TEST_F (ScanningProcessTest, AModuleThatCrashesIsBlacklistedReportedInTheLogAndT
 {
     EXPECT_EQ (scanThroughList (crashingBundle()), 0);
     EXPECT_TRUE (isBlacklisted (crashingBundle()));
-    if (!scannerWritesCrashReports)
+    if (! scannerWritesCrashReports)
         GTEST_SKIP() << "no crash report in this build";
 
     // The scanner's other threads go on logging while the crashing one writes its report, so the

@@ -25,18 +25,18 @@ bool isOfKind (juce::RangedAudioParameter& parameter, Kind kind)
 {
     switch (kind)
     {
-        case Kind::plain:
-            return typeid (parameter) == typeid (kit::FloatParameter);
-        case Kind::percent:
-            return dynamic_cast<kit::PercentParameter*> (&parameter) != nullptr;
-        case Kind::gain:
-            return dynamic_cast<kit::GainDBParameter*> (&parameter) != nullptr;
-        case Kind::frequency:
-            return dynamic_cast<kit::FreqHzParameter*> (&parameter) != nullptr;
-        case Kind::choice:
-            return dynamic_cast<kit::ChoiceParameter*> (&parameter) != nullptr;
-        case Kind::onOff:
-            return dynamic_cast<kit::BoolParameter*> (&parameter) != nullptr;
+    case Kind::plain:
+        return typeid (parameter) == typeid (kit::FloatParameter);
+    case Kind::percent:
+        return dynamic_cast<kit::PercentParameter*> (&parameter) != nullptr;
+    case Kind::gain:
+        return dynamic_cast<kit::GainDBParameter*> (&parameter) != nullptr;
+    case Kind::frequency:
+        return dynamic_cast<kit::FreqHzParameter*> (&parameter) != nullptr;
+    case Kind::choice:
+        return dynamic_cast<kit::ChoiceParameter*> (&parameter) != nullptr;
+    case Kind::onOff:
+        return dynamic_cast<kit::BoolParameter*> (&parameter) != nullptr;
     }
     return false;
 }
@@ -96,7 +96,8 @@ TEST (PluginParameterState, ProcessorListsTheSixteenParametersInHostOrder)
         EXPECT_FLOAT_EQ (parameter.getNormalisableRange().start, row.start);
         EXPECT_FLOAT_EQ (parameter.getNormalisableRange().end, row.end);
         const auto* numeric = dynamic_cast<kit::FloatParameter*> (&parameter);
-        EXPECT_EQ (numeric != nullptr ? numeric->getCurrentValue() : parameter.convertFrom0to1 (parameter.getValue()), row.defaultValue);
+        EXPECT_EQ (numeric != nullptr ? numeric->getCurrentValue() : parameter.convertFrom0to1 (parameter.getValue()),
+                   row.defaultValue);
         EXPECT_FLOAT_EQ (parameter.getDefaultValue(), parameter.getValue());
     }
 }

@@ -54,7 +54,8 @@ juce::MemoryBlock encode (const std::string& utf8, Encoding encoding)
     const auto bigEndian = encoding == Encoding::utf16BigEndian;
     const auto appendUnit = [&block, bigEndian] (juce::uint16 unit)
     {
-        const juce::uint8 bytes[] { (juce::uint8) (bigEndian ? unit >> 8 : unit & 0xff), (juce::uint8) (bigEndian ? unit & 0xff : unit >> 8) };
+        const juce::uint8 bytes[] { (juce::uint8) (bigEndian ? unit >> 8 : unit & 0xff),
+                                    (juce::uint8) (bigEndian ? unit & 0xff : unit >> 8) };
         block.append (bytes, 2);
     };
 
@@ -84,18 +85,19 @@ struct Snapshot
 Snapshot takeSnapshot (const velmora::PluginState& state)
 {
     Snapshot snapshot;
-    state.params.visitParameters ([&snapshot] (auto& parameter)
-                                  {
-                                      using Parameter = std::decay_t<decltype (parameter)>;
-                                      float value = 0.0f;
-                                      if constexpr (std::is_same_v<Parameter, kit::FloatParameter>)
-                                          value = parameter.getCurrentValue();
-                                      else if constexpr (std::is_same_v<Parameter, kit::ChoiceParameter>)
-                                          value = (float) parameter.getIndex();
-                                      else
-                                          value = parameter.get() ? 1.0f : 0.0f;
-                                      snapshot.parameters[parameter.paramID.toStdString()] = value;
-                                  });
+    state.params.visitParameters (
+        [&snapshot] (auto& parameter)
+        {
+            using Parameter = std::decay_t<decltype (parameter)>;
+            float value = 0.0f;
+            if constexpr (std::is_same_v<Parameter, kit::FloatParameter>)
+                value = parameter.getCurrentValue();
+            else if constexpr (std::is_same_v<Parameter, kit::ChoiceParameter>)
+                value = (float) parameter.getIndex();
+            else
+                value = parameter.get() ? 1.0f : 0.0f;
+            snapshot.parameters[parameter.paramID.toStdString()] = value;
+        });
     snapshot.bounds = state.nonParams.editorBounds.get();
     snapshot.hostedState = state.nonParams.hostedPluginState.get();
     snapshot.hostedIdentifier = state.nonParams.hostedPluginIdentifier.get();
@@ -118,11 +120,22 @@ void moveAwayFromDefaults (velmora::PluginState& state)
     auto& p = state.params;
     const auto& band = p.eqParams.eqParams[0];
     const std::pair<juce::RangedAudioParameter*, float> changes[] {
-        { p.dryWet.get(), 0.8f }, { p.stateVersionNum.get(), 7.0f }, { p.warmthSaturator.get(), 12.0f },
-        { p.crunchSaturator.get(), -3.0f }, { p.gritSaturator.get(), 9.0f }, { p.outputGain.get(), -12.0f },
-        { p.saturationType.get(), 2.0f }, { p.autoGainType.get(), 1.0f }, { p.autoGainSmoothing.get(), 2.0f },
-        { p.harmonicOnOff.get(), 1.0f }, { p.autoGainOnOff.get(), 1.0f }, { band.freqParam, 500.0f },
-        { band.qParam, 2.0f }, { band.gainParam, 4.0f }, { band.typeParam, 2.0f }, { band.onOffParam, 0.0f },
+        { p.dryWet.get(), 0.8f },
+        { p.stateVersionNum.get(), 7.0f },
+        { p.warmthSaturator.get(), 12.0f },
+        { p.crunchSaturator.get(), -3.0f },
+        { p.gritSaturator.get(), 9.0f },
+        { p.outputGain.get(), -12.0f },
+        { p.saturationType.get(), 2.0f },
+        { p.autoGainType.get(), 1.0f },
+        { p.autoGainSmoothing.get(), 2.0f },
+        { p.harmonicOnOff.get(), 1.0f },
+        { p.autoGainOnOff.get(), 1.0f },
+        { band.freqParam, 500.0f },
+        { band.qParam, 2.0f },
+        { band.gainParam, 4.0f },
+        { band.typeParam, 2.0f },
+        { band.onOffParam, 0.0f },
     };
     for (const auto& [parameter, value] : changes)
         kelvane::test::setPlainValue (*parameter, value);
@@ -169,14 +182,15 @@ Snapshot movedParametersWithDefaultValues()
 
 void expectEveryValueInRange (const velmora::PluginState& state)
 {
-    state.params.doForAllParameters ([] (juce::RangedAudioParameter& parameter, size_t)
-                                     {
-                                         const auto normalised = parameter.getValue();
-                                         ASSERT_TRUE (normalised >= 0.0f && normalised <= 1.0f) << parameter.paramID << " " << normalised;
-                                         const auto plain = parameter.convertFrom0to1 (normalised);
-                                         const auto& range = parameter.getNormalisableRange();
-                                         ASSERT_TRUE (plain >= range.start && plain <= range.end) << parameter.paramID;
-                                     });
+    state.params.doForAllParameters (
+        [] (juce::RangedAudioParameter& parameter, size_t)
+        {
+            const auto normalised = parameter.getValue();
+            ASSERT_TRUE (normalised >= 0.0f && normalised <= 1.0f) << parameter.paramID << " " << normalised;
+            const auto plain = parameter.convertFrom0to1 (normalised);
+            const auto& range = parameter.getNormalisableRange();
+            ASSERT_TRUE (plain >= range.start && plain <= range.end) << parameter.paramID;
+        });
 }
 
 /** The JSON types the saved state distinguishes (a parser reads 0 as unsigned, 0.0 as float). */
@@ -210,29 +224,42 @@ TEST (PluginStateSaving, DocumentHoldsVersionValuesAndParametersInOrderWithTheir
 {
     StateProcessor processor;
     const auto bytes = save (processor.state);
-    const auto text = juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (
-                                        static_cast<const char*> (bytes.getData()) + 2)),
-                                    juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (
-                                        static_cast<const char*> (bytes.getData()) + bytes.getSize())))
-                          .toStdString();
+    const auto text =
+        juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (
+                          static_cast<const char*> (bytes.getData()) + 2)),
+                      juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (
+                          static_cast<const char*> (bytes.getData()) + bytes.getSize())))
+            .toStdString();
     const auto document = nlohmann::json::parse (text);
 
     EXPECT_EQ (text, document.dump()) << "written without whitespace";
     ASSERT_TRUE (document.is_array());
     ASSERT_EQ (document.size(), 3u);
     EXPECT_EQ (document[0], JucePlugin_VersionString);
-    EXPECT_EQ (document[1], nlohmann::json::parse (R"(["editor_bounds",[1500,780],"filterState","","file_or_identifier",""])"));
+    EXPECT_EQ (document[1],
+               nlohmann::json::parse (R"(["editor_bounds",[1500,780],"filterState","","file_or_identifier",""])"));
 
     const struct
     {
         const char* id;
         nlohmann::json value;
     } expectedParameters[] {
-        { "dry_wet", 0.5 }, { "state_version_num", 1.0 }, { "warmth_saturator", 0.0 }, { "crunch_saturator", 0.0 },
-        { "grit_saturator", 0.0 }, { "output_gain", 0.0 }, { "saturation_type", 0 }, { "auto_gain_type", 0 },
-        { "auto_gain_smoothing", 0 }, { "harmonic_onOff", false }, { "auto_gain_onOff", false },
-        { "dsp_band_0eq_band_freq", 1000.0 }, { "dsp_band_0eq_band_q", (double) 0.71f }, { "dsp_band_0eq_band_gain", 0.0 },
-        { "dsp_band_0eq_band_type", 1 }, { "dsp_band_0eq_band_on_off", true },
+        { "dry_wet", 0.5 },
+        { "state_version_num", 1.0 },
+        { "warmth_saturator", 0.0 },
+        { "crunch_saturator", 0.0 },
+        { "grit_saturator", 0.0 },
+        { "output_gain", 0.0 },
+        { "saturation_type", 0 },
+        { "auto_gain_type", 0 },
+        { "auto_gain_smoothing", 0 },
+        { "harmonic_onOff", false },
+        { "auto_gain_onOff", false },
+        { "dsp_band_0eq_band_freq", 1000.0 },
+        { "dsp_band_0eq_band_q", (double) 0.71f },
+        { "dsp_band_0eq_band_gain", 0.0 },
+        { "dsp_band_0eq_band_type", 1 },
+        { "dsp_band_0eq_band_on_off", true },
     };
 
     const auto& parameters = document[2];
@@ -286,7 +313,8 @@ TEST (PluginStateSaving, TextAboveTheBasicPlaneSurvivesSaveAndLoad)
 
     const juce::uint8 gClef[] { 0x34, 0xd8, 0x1e, 0xdd };
     const auto* begin = static_cast<const juce::uint8*> (bytes.getData());
-    EXPECT_NE (std::search (begin, begin + bytes.getSize(), std::begin (gClef), std::end (gClef)), begin + bytes.getSize())
+    EXPECT_NE (std::search (begin, begin + bytes.getSize(), std::begin (gClef), std::end (gClef)),
+               begin + bytes.getSize())
         << "written as a surrogate pair";
 
     StateProcessor restored;
@@ -316,7 +344,11 @@ const std::string fullDocument =
 
 Snapshot fullDocumentSnapshot()
 {
-    auto snapshot = defaultSnapshot().with ("dry_wet", 0.25f).with ("saturation_type", 3.0f).with ("harmonic_onOff", 1.0f).with ("dsp_band_0eq_band_on_off", 0.0f);
+    auto snapshot = defaultSnapshot()
+                        .with ("dry_wet", 0.25f)
+                        .with ("saturation_type", 3.0f)
+                        .with ("harmonic_onOff", 1.0f)
+                        .with ("dsp_band_0eq_band_on_off", 0.0f);
     snapshot.bounds = { 640, 480 };
     snapshot.hostedState = "8.AAAAAAAA";
     snapshot.hostedIdentifier = "/fx/Eq.vst3";
@@ -332,24 +364,47 @@ Snapshot withValues (Snapshot snapshot, juce::Point<int> bounds, const char* hos
 }
 
 const LoadCase loadCases[] {
-    { "only dry_wet resets the fifteen other parameters", R"(["0.0.55",[],["dry_wet",0.25]])", Encoding::utf16LittleEndian,
+    { "only dry_wet resets the fifteen other parameters", R"(["0.0.55",[],["dry_wet",0.25]])",
+      Encoding::utf16LittleEndian, [] { return movedValuesWithDefaultParameters().with ("dry_wet", 0.25f); },
+      kit::Version { 0, 0, 55 } },
+    { "unknown ids change nothing", R"(["0.0.55",["nothing",1],["no_such_id",0.3,"other",true]])",
+      Encoding::utf16LittleEndian, [] { return movedSnapshot(); }, kit::Version { 0, 0, 55 } },
+    { "odd value list is left alone, parameters load",
+      R"(["0.0.55",["editor_bounds",[1,2],"filterState"],["dry_wet",0.25]])", Encoding::utf16LittleEndian,
       [] { return movedValuesWithDefaultParameters().with ("dry_wet", 0.25f); }, kit::Version { 0, 0, 55 } },
-    { "unknown ids change nothing", R"(["0.0.55",["nothing",1],["no_such_id",0.3,"other",true]])", Encoding::utf16LittleEndian,
-      [] { return movedSnapshot(); }, kit::Version { 0, 0, 55 } },
-    { "odd value list is left alone, parameters load", R"(["0.0.55",["editor_bounds",[1,2],"filterState"],["dry_wet",0.25]])", Encoding::utf16LittleEndian,
-      [] { return movedValuesWithDefaultParameters().with ("dry_wet", 0.25f); }, kit::Version { 0, 0, 55 } },
-    { "odd parameter list is left alone, values load", R"(["0.0.55",["filterState","1.A"],["dry_wet",0.25,"output_gain"]])", Encoding::utf16LittleEndian,
-      [] { return withValues (movedParametersWithDefaultValues(), { 1500, 780 }, "1.A", ""); }, kit::Version { 0, 0, 55 } },
-    { "value list that is no array is left alone", R"(["0.0.55",{"editor_bounds":[1,2]},["dry_wet",0.25]])", Encoding::utf16LittleEndian,
-      [] { return movedValuesWithDefaultParameters().with ("dry_wet", 0.25f); }, kit::Version { 0, 0, 55 } },
+    { "odd parameter list is left alone, values load",
+      R"(["0.0.55",["filterState","1.A"],["dry_wet",0.25,"output_gain"]])", Encoding::utf16LittleEndian,
+      [] {
+          return withValues (movedParametersWithDefaultValues(), { 1500, 780 }, "1.A", "");
+      },
+      kit::Version { 0, 0, 55 } },
+    { "value list that is no array is left alone", R"(["0.0.55",{"editor_bounds":[1,2]},["dry_wet",0.25]])",
+      Encoding::utf16LittleEndian, [] { return movedValuesWithDefaultParameters().with ("dry_wet", 0.25f); },
+      kit::Version { 0, 0, 55 } },
     { "editor_bounds as one number", R"(["0.0.55",["editor_bounds",5],[]])", Encoding::utf16LittleEndian,
-      [] { return withValues (movedSnapshot(), { 0, 0 }, "", ""); }, kit::Version { 0, 0, 55 } },
-    { "editor_bounds with three numbers", R"(["0.0.55",["editor_bounds",[1,2,3],"filterState","x","file_or_identifier","y"],[]])", Encoding::utf16LittleEndian,
-      [] { return withValues (movedSnapshot(), { 0, 0 }, "x", "y"); }, kit::Version { 0, 0, 55 } },
+      [] {
+          return withValues (movedSnapshot(), { 0, 0 }, "", "");
+      },
+      kit::Version { 0, 0, 55 } },
+    { "editor_bounds with three numbers",
+      R"(["0.0.55",["editor_bounds",[1,2,3],"filterState","x","file_or_identifier","y"],[]])",
+      Encoding::utf16LittleEndian,
+      [] {
+          return withValues (movedSnapshot(), { 0, 0 }, "x", "y");
+      },
+      kit::Version { 0, 0, 55 } },
     { "editor_bounds holding text", R"(["0.0.55",["editor_bounds",["a","b"]],[]])", Encoding::utf16LittleEndian,
-      [] { return withValues (movedSnapshot(), { 0, 0 }, "", ""); }, kit::Version { 0, 0, 55 } },
-    { "text values of other JSON types read as empty", R"(["0.0.55",["filterState",42,"file_or_identifier",null,"editor_bounds",[3,4]],[]])", Encoding::utf16LittleEndian,
-      [] { return withValues (movedSnapshot(), { 3, 4 }, "", ""); }, kit::Version { 0, 0, 55 } },
+      [] {
+          return withValues (movedSnapshot(), { 0, 0 }, "", "");
+      },
+      kit::Version { 0, 0, 55 } },
+    { "text values of other JSON types read as empty",
+      R"(["0.0.55",["filterState",42,"file_or_identifier",null,"editor_bounds",[3,4]],[]])",
+      Encoding::utf16LittleEndian,
+      [] {
+          return withValues (movedSnapshot(), { 3, 4 }, "", "");
+      },
+      kit::Version { 0, 0, 55 } },
     { "version 1.2.3-beta changes nothing else", R"(["1.2.3-beta",[],[]])", Encoding::utf16LittleEndian,
       [] { return movedSnapshot(); }, kit::Version { 1, 2, 3 } },
     { "version that is no string reads as 0.0.0", R"([7,[],[]])", Encoding::utf16LittleEndian,
@@ -357,24 +412,50 @@ const LoadCase loadCases[] {
     { "values outside a range are clamped",
       R"(["0.0.55",[],["dry_wet",2,"state_version_num",0,"saturation_type",7,"auto_gain_type",-4,"output_gain",-1e308,"warmth_saturator",1e308]])",
       Encoding::utf16LittleEndian,
-      [] { return movedValuesWithDefaultParameters().with ("dry_wet", 1.0f).with ("saturation_type", 3.0f).with ("output_gain", -30.0f).with ("warmth_saturator", 30.0f); },
+      []
+      {
+          return movedValuesWithDefaultParameters()
+              .with ("dry_wet", 1.0f)
+              .with ("saturation_type", 3.0f)
+              .with ("output_gain", -30.0f)
+              .with ("warmth_saturator", 30.0f);
+      },
       kit::Version { 0, 0, 55 } },
-    { "numbers of the wrong JSON type read as 0", R"(["0.0.55",[],["dry_wet","loud","saturation_type","Grit","output_gain",[1],"dsp_band_0eq_band_freq",{}]])",
+    { "numbers of the wrong JSON type read as 0",
+      R"(["0.0.55",[],["dry_wet","loud","saturation_type","Grit","output_gain",[1],"dsp_band_0eq_band_freq",{}]])",
       Encoding::utf16LittleEndian,
-      [] { return movedValuesWithDefaultParameters().with ("dry_wet", 0.0f).with ("saturation_type", 0.0f).with ("dsp_band_0eq_band_freq", 20.0f); },
+      []
+      {
+          return movedValuesWithDefaultParameters()
+              .with ("dry_wet", 0.0f)
+              .with ("saturation_type", 0.0f)
+              .with ("dsp_band_0eq_band_freq", 20.0f);
+      },
       kit::Version { 0, 0, 55 } },
     { "a fractional choice index rounds", R"(["0.0.55",[],["saturation_type",1.6]])", Encoding::utf16LittleEndian,
       [] { return movedValuesWithDefaultParameters().with ("saturation_type", 2.0f); }, kit::Version { 0, 0, 55 } },
-    { "switch that is no boolean is skipped, not reset", R"(["0.0.55",[],["harmonic_onOff",0,"dsp_band_0eq_band_on_off","on","dry_wet",0.25]])",
+    { "switch that is no boolean is skipped, not reset",
+      R"(["0.0.55",[],["harmonic_onOff",0,"dsp_band_0eq_band_on_off","on","dry_wet",0.25]])",
       Encoding::utf16LittleEndian,
-      [] { return movedValuesWithDefaultParameters().with ("dry_wet", 0.25f).with ("harmonic_onOff", 1.0f).with ("dsp_band_0eq_band_on_off", 0.0f); },
+      []
+      {
+          return movedValuesWithDefaultParameters()
+              .with ("dry_wet", 0.25f)
+              .with ("harmonic_onOff", 1.0f)
+              .with ("dsp_band_0eq_band_on_off", 0.0f);
+      },
       kit::Version { 0, 0, 55 } },
-    { "pairs whose id is no string are skipped", R"(["0.0.55",[5,"x",null,"y","filterState","z"],[1,0.5,["dry_wet"],0.5,"dry_wet",0.25]])", Encoding::utf16LittleEndian,
-      [] { return withValues (defaultSnapshot().with ("dry_wet", 0.25f), { 1500, 780 }, "z", ""); }, kit::Version { 0, 0, 55 } },
+    { "pairs whose id is no string are skipped",
+      R"(["0.0.55",[5,"x",null,"y","filterState","z"],[1,0.5,["dry_wet"],0.5,"dry_wet",0.25]])",
+      Encoding::utf16LittleEndian,
+      [] {
+          return withValues (defaultSnapshot().with ("dry_wet", 0.25f), { 1500, 780 }, "z", "");
+      },
+      kit::Version { 0, 0, 55 } },
     { "document of two elements loads nothing", R"(["0.0.55",["filterState","z"]])", Encoding::utf16LittleEndian,
       [] { return movedSnapshot(); }, std::nullopt },
-    { "document of four elements loads nothing", R"(["0.0.55",["filterState","z"],["dry_wet",0.25],[]])", Encoding::utf16LittleEndian,
-      [] { return movedSnapshot(); }, std::nullopt },
+    { "document of four elements loads nothing", R"(["0.0.55",["filterState","z"],["dry_wet",0.25],[]])",
+      Encoding::utf16LittleEndian, [] { return movedSnapshot(); }, std::nullopt },
     { "document that is an object loads nothing", R"({"version":"0.0.55"})", Encoding::utf16LittleEndian,
       [] { return movedSnapshot(); }, std::nullopt },
     { "UTF-16 as written", fullDocument, Encoding::utf16LittleEndian, fullDocumentSnapshot, kit::Version { 0, 0, 55 } },
@@ -405,9 +486,11 @@ TEST (PluginStateLoading, ValueChangesFireTheirSignalsDuringTheLoad)
     int boundsChanges = 0;
     const auto identifierConnection = processor.state.nonParams.hostedPluginIdentifier.changeSignal.connect (
         [&identifiers] (const juce::String& identifier) { identifiers.push_back (identifier); });
-    const auto boundsConnection = processor.state.nonParams.editorBounds.changeSignal.connect ([&boundsChanges] { ++boundsChanges; });
+    const auto boundsConnection =
+        processor.state.nonParams.editorBounds.changeSignal.connect ([&boundsChanges] { ++boundsChanges; });
 
-    load (processor.state, encode (R"(["0.0.55",["file_or_identifier","/fx/Eq.vst3","editor_bounds",[1500,780]],[]])", Encoding::utf8));
+    load (processor.state,
+          encode (R"(["0.0.55",["file_or_identifier","/fx/Eq.vst3","editor_bounds",[1500,780]],[]])", Encoding::utf8));
     load (processor.state, encode (R"(["0.0.55",["file_or_identifier","/fx/Eq.vst3"],[]])", Encoding::utf8));
 
     EXPECT_EQ (identifiers, (std::vector<juce::String> { "/fx/Eq.vst3" }));
@@ -419,10 +502,11 @@ TEST (PluginStateLoading, LoadedParametersReachTheirListeners)
     StateProcessor processor;
     auto& listeners = processor.state.getParameterListeners();
     int messageCalls = 0, audioCalls = 0;
-    const auto messageConnection = listeners.addParameterListener (*processor.state.params.dryWet, kit::ParameterListenerThread::MessageThread,
-                                                                   [&messageCalls] { ++messageCalls; });
-    const auto audioConnection = listeners.addParameterListener (*processor.state.params.dryWet, kit::ParameterListenerThread::AudioThread,
-                                                                 [&audioCalls] { ++audioCalls; });
+    const auto messageConnection =
+        listeners.addParameterListener (*processor.state.params.dryWet, kit::ParameterListenerThread::MessageThread,
+                                        [&messageCalls] { ++messageCalls; });
+    const auto audioConnection = listeners.addParameterListener (
+        *processor.state.params.dryWet, kit::ParameterListenerThread::AudioThread, [&audioCalls] { ++audioCalls; });
 
     load (processor.state, encode (R"(["0.0.55",[],["dry_wet",0.25]])", Encoding::utf8));
     EXPECT_EQ (messageCalls, 1);
@@ -503,11 +587,19 @@ std::vector<MalformedInput> malformedInputs()
         { "lone surrogate escape", encode ("[\"0.0.55\",[\"filterState\",\"\\ud800\"],[]]", Encoding::utf8), true },
         { "lone surrogate in UTF-16", juce::MemoryBlock ("\xfe\xff\xd8\x00", 4), true },
         { "byte-order mark alone", juce::MemoryBlock ("\xff\xfe", 2), true },
-        { "huge numbers", encode (R"(["0.0.55",[],["dry_wet",-1e308,"saturation_type",1e308,"dsp_band_0eq_band_q",-0.0]])", Encoding::utf8), false },
-        { "huge indices", encode (R"(["0.0.55",[],["saturation_type",-1e308,"auto_gain_smoothing",18446744073709551615]])", Encoding::utf8), false },
-        { "names and ids that are no strings", encode (R"(["0.0.55",[[],{},1,2],[{"dry_wet":1},0.5,null,true,false,0]])", Encoding::utf8), false },
+        { "huge numbers",
+          encode (R"(["0.0.55",[],["dry_wet",-1e308,"saturation_type",1e308,"dsp_band_0eq_band_q",-0.0]])",
+                  Encoding::utf8),
+          false },
+        { "huge indices",
+          encode (R"(["0.0.55",[],["saturation_type",-1e308,"auto_gain_smoothing",18446744073709551615]])",
+                  Encoding::utf8),
+          false },
+        { "names and ids that are no strings",
+          encode (R"(["0.0.55",[[],{},1,2],[{"dry_wet":1},0.5,null,true,false,0]])", Encoding::utf8), false },
         { "arrays everywhere", encode (R"([["0.0.55"],[[[[]]]],[["dry_wet"],[0.5]]])", Encoding::utf8), false },
-        { "huge bounds", encode (R"(["0.0.55",["editor_bounds",[1e300,-1e300]],[]])", Encoding::utf16BigEndian), false },
+        { "huge bounds", encode (R"(["0.0.55",["editor_bounds",[1e300,-1e300]],[]])", Encoding::utf16BigEndian),
+          false },
     };
 }
 
@@ -536,9 +628,12 @@ TEST (PluginStateLoading, MutatedDocumentsNeverLeaveAValueOutOfRange)
     moveAwayFromDefaults (source.state);
     const auto utf16 = save (source.state);
     const auto utf8 = kit::JSONTextCodec::decodeToUTF8 (utf16.getData(), utf16.getSize());
-    const std::vector<std::string> seeds { std::string (static_cast<const char*> (utf16.getData()), utf16.getSize()), utf8, fullDocument };
+    const std::vector<std::string> seeds { std::string (static_cast<const char*> (utf16.getData()), utf16.getSize()),
+                                           utf8, fullDocument };
 
-    const std::string interesting[] { "[", "]", "{", "}", "\"", ",", ":", "1e400", "-1e308", "null", "true", "\\u", "\xff\xfe", "\xd8", "9999999999999999999999" };
+    const std::string interesting[] { "[",    "]",   "{",        "}",      "\"",
+                                      ",",    ":",   "1e400",    "-1e308", "null",
+                                      "true", "\\u", "\xff\xfe", "\xd8",   "9999999999999999999999" };
 
     StateProcessor processor;
     std::mt19937 random (20240601);
@@ -551,10 +646,18 @@ TEST (PluginStateLoading, MutatedDocumentsNeverLeaveAValueOutOfRange)
             const auto position = random() % text.size();
             switch (random() % 4)
             {
-                case 0: text[position] = (char) (random() & 0xff); break;
-                case 1: text.insert (position, interesting[random() % std::size (interesting)]); break;
-                case 2: text.erase (position, 1 + random() % 16); break;
-                default: text.resize (position); break;
+            case 0:
+                text[position] = (char) (random() & 0xff);
+                break;
+            case 1:
+                text.insert (position, interesting[random() % std::size (interesting)]);
+                break;
+            case 2:
+                text.erase (position, 1 + random() % 16);
+                break;
+            default:
+                text.resize (position);
+                break;
             }
         }
 

@@ -200,7 +200,7 @@ TEST (EQProcessor, OnOffCrossFadesAndAnOffBandPassesTheInput)
                                    [settings] (int block)
                                    {
                                        auto s = settings;
-                                       s.on = !(block >= 3 && block < 6);
+                                       s.on = ! (block >= 3 && block < 6);
                                        return s;
                                    });
 
@@ -284,7 +284,7 @@ TEST (EQProcessor, BandThenInverseBandReturnsTheInputOnceSettled)
         s.type = block >= 12 ? highShelf : peaking;
         s.frequency = block >= 20 ? 3000.0 : 1000.0;
         s.q = block >= 20 ? 2.0 : 0.71;
-        s.on = !(block >= 26 && block < 30);
+        s.on = ! (block >= 26 && block < 30);
         return s;
     };
     const auto input = makeNoise (70 * blockSize, 5);

@@ -124,7 +124,7 @@ TEST_F (GlobalPluginSettingsTest, TheFileIsWatchedWithoutBeingAsked)
     settings.addListener (&listener);
 
     writeSettings (R"({"presets_dir": "/from/another/process"})");
-    EXPECT_TRUE (kelvane::test::runMessageLoopUntil ([this] { return !listener.changes.empty(); }, 3000));
+    EXPECT_TRUE (kelvane::test::runMessageLoopUntil ([this] { return ! listener.changes.empty(); }, 3000));
     EXPECT_EQ (settings.getProperty (folderID), "/from/another/process");
 }
 

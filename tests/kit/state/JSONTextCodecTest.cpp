@@ -49,7 +49,9 @@ TEST (JSONTextCodec, DecodesEachAcceptedEncodingToUTF8)
         { "UTF-16 little-endian", blockOf ({ 0xff, 0xfe, 'a', 0, 0xe9, 0 }), "a\xc3\xa9" },
         { "UTF-16 big-endian", blockOf ({ 0xfe, 0xff, 0, 'a', 0, 0xe9 }), "a\xc3\xa9" },
         { "surrogate pair", blockOf ({ 0xff, 0xfe, 0x34, 0xd8, 0x1e, 0xdd }), "\xf0\x9d\x84\x9e" },
-        { "lone high surrogate", blockOf ({ 0xff, 0xfe, 0x34, 0xd8, 'a', 0 }), "\xef\xbf\xbd" "a" },
+        { "lone high surrogate", blockOf ({ 0xff, 0xfe, 0x34, 0xd8, 'a', 0 }),
+          "\xef\xbf\xbd"
+          "a" },
         { "lone low surrogate", blockOf ({ 0xfe, 0xff, 0xdd, 0x1e }), "\xef\xbf\xbd" },
         { "odd last byte dropped", blockOf ({ 0xff, 0xfe, 'a', 0, 'b' }), "a" },
         { "UTF-8 with mark", blockOf ({ 0xef, 0xbb, 0xbf, 'x', 'y' }), "xy" },
@@ -67,7 +69,8 @@ TEST (JSONTextCodec, DecodesEachAcceptedEncodingToUTF8)
 
 TEST (JSONTextCodec, RefusesDocumentsNestedBeyondTheLimit)
 {
-    const auto nested = [] (int depth) { return std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']'); };
+    const auto nested = [] (int depth)
+    { return std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']'); };
     const auto parse = [] (const std::string& text) { return kit::JSONTextCodec::parse (text.data(), text.size()); };
 
     EXPECT_TRUE (parse (nested (kit::JSONTextCodec::maxNestingDepth)).is_array());

@@ -8,7 +8,10 @@ namespace kelvane::test
 class MinimalProcessor : public juce::AudioProcessor
 {
 public:
-    MinimalProcessor() : juce::AudioProcessor (BusesProperties()) {}
+    MinimalProcessor()
+        : juce::AudioProcessor (BusesProperties())
+    {
+    }
 
     const juce::String getName() const override { return "MinimalProcessor"; }
     void prepareToPlay (double, int) override {}

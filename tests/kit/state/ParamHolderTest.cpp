@@ -20,14 +20,18 @@ using RecordingFloat = Recording<kit::FloatParameter>;
 using RecordingChoice = Recording<kit::ChoiceParameter>;
 using RecordingBool = Recording<kit::BoolParameter>;
 
-juce::ParameterID makeID (const char* id) { return { id, 100 }; }
+juce::ParameterID makeID (const char* id)
+{
+    return { id, 100 };
+}
 
 struct InnerHolder : kit::ParamHolder
 {
     InnerHolder() { add (innerBool, innerFloat); }
 
     kit::OwnedParameter<RecordingBool> innerBool { makeID ("inner_bool"), "Inner Bool", true };
-    kit::OwnedParameter<RecordingFloat> innerFloat { makeID ("inner_float"), "Inner Float", juce::NormalisableRange<float> { 0.0f, 1.0f }, 0.5f };
+    kit::OwnedParameter<RecordingFloat> innerFloat { makeID ("inner_float"), "Inner Float",
+                                                     juce::NormalisableRange<float> { 0.0f, 1.0f }, 0.5f };
 };
 
 /** Added in an order that mixes the types, to show the walk sorts them by list. */
@@ -37,12 +41,15 @@ struct OuterHolder : kit::ParamHolder
 
     kit::OwnedParameter<RecordingBool> firstBool { makeID ("first_bool"), "First Bool", false };
     InnerHolder inner;
-    kit::OwnedParameter<RecordingFloat> firstFloat { makeID ("first_float"), "First Float", juce::NormalisableRange<float> { 0.0f, 10.0f }, 1.0f };
+    kit::OwnedParameter<RecordingFloat> firstFloat { makeID ("first_float"), "First Float",
+                                                     juce::NormalisableRange<float> { 0.0f, 10.0f }, 1.0f };
     kit::OwnedParameter<RecordingChoice> choice { makeID ("choice"), "Choice", juce::StringArray { "A", "B" }, 1 };
-    kit::OwnedParameter<RecordingFloat> secondFloat { makeID ("second_float"), "Second Float", juce::NormalisableRange<float> { 0.0f, 10.0f }, 2.0f };
+    kit::OwnedParameter<RecordingFloat> secondFloat { makeID ("second_float"), "Second Float",
+                                                      juce::NormalisableRange<float> { 0.0f, 10.0f }, 2.0f };
 };
 
-const std::vector<juce::String> expectedWalkOrder { "first_float", "second_float", "choice", "first_bool", "inner_float", "inner_bool" };
+const std::vector<juce::String> expectedWalkOrder { "first_float", "second_float", "choice",
+                                                    "first_bool",  "inner_float",  "inner_bool" };
 
 std::vector<juce::String> idsOf (const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
@@ -57,11 +64,12 @@ TEST (ParamHolder, WalksNumbersThenChoicesThenSwitchesThenNestedHolders)
     OuterHolder holder;
     std::vector<juce::String> ids;
     std::vector<size_t> indices;
-    holder.doForAllParameters ([&] (juce::RangedAudioParameter& parameter, size_t index)
-                               {
-                                   ids.push_back (parameter.paramID);
-                                   indices.push_back (index);
-                               });
+    holder.doForAllParameters (
+        [&] (juce::RangedAudioParameter& parameter, size_t index)
+        {
+            ids.push_back (parameter.paramID);
+            indices.push_back (index);
+        });
 
     EXPECT_EQ (ids, expectedWalkOrder);
     EXPECT_EQ (indices, (std::vector<size_t> { 0, 1, 2, 3, 4, 5 }));
@@ -74,7 +82,8 @@ TEST (ParamHolder, HolderNeverHandedOverDeletesItsParametersLastCreatedFirst)
     {
         OuterHolder holder;
     }
-    EXPECT_EQ (deletedIDs, (std::vector<juce::String> { "second_float", "choice", "first_float", "inner_float", "inner_bool", "first_bool" }));
+    EXPECT_EQ (deletedIDs, (std::vector<juce::String> { "second_float", "choice", "first_float", "inner_float",
+                                                        "inner_bool", "first_bool" }));
 }
 
 TEST (ParamHolder, ProcessorOwnsParametersOnceHandedOverInWalkOrder)
@@ -98,7 +107,8 @@ TEST (ParamHolder, ProcessorOwnsParametersOnceHandedOverInWalkOrder)
 
 kit::EQ::EQParameterSettings makeBand (int index, const char* prefix)
 {
-    return { index, prefix, "Low ", 100, { "Shelf", "Bell" }, 1, 1000.0f, { 20.0f, 20000.0f }, 0.71f, { 0.1f, 18.0f }, { -12.0f, 12.0f } };
+    return { index, prefix,          "Low ",           100, { "Shelf", "Bell" }, 1, 1000.0f, { 20.0f, 20000.0f },
+             0.71f, { 0.1f, 18.0f }, { -12.0f, 12.0f } };
 }
 
 TEST (StandardEQParameters, BuildsOneNestedHolderPerBandWithPrefixedIDsAndNames)
@@ -106,15 +116,18 @@ TEST (StandardEQParameters, BuildsOneNestedHolderPerBandWithPrefixedIDsAndNames)
     kit::EQ::StandardEQParameters<2> eq ({ makeBand (0, "band_0"), makeBand (1, "band_1") });
 
     std::vector<juce::String> ids, names;
-    eq.doForAllParameters ([&] (juce::RangedAudioParameter& parameter, size_t)
-                           {
-                               ids.push_back (parameter.paramID);
-                               names.push_back (parameter.name);
-                               EXPECT_EQ (parameter.getVersionHint(), 100);
-                           });
+    eq.doForAllParameters (
+        [&] (juce::RangedAudioParameter& parameter, size_t)
+        {
+            ids.push_back (parameter.paramID);
+            names.push_back (parameter.name);
+            EXPECT_EQ (parameter.getVersionHint(), 100);
+        });
 
-    EXPECT_EQ (ids, (std::vector<juce::String> { "band_0eq_band_freq", "band_0eq_band_q", "band_0eq_band_gain", "band_0eq_band_type", "band_0eq_band_on_off",
-                                                 "band_1eq_band_freq", "band_1eq_band_q", "band_1eq_band_gain", "band_1eq_band_type", "band_1eq_band_on_off" }));
+    EXPECT_EQ (ids, (std::vector<juce::String> { "band_0eq_band_freq", "band_0eq_band_q", "band_0eq_band_gain",
+                                                 "band_0eq_band_type", "band_0eq_band_on_off", "band_1eq_band_freq",
+                                                 "band_1eq_band_q", "band_1eq_band_gain", "band_1eq_band_type",
+                                                 "band_1eq_band_on_off" }));
     EXPECT_EQ (std::vector<juce::String> (names.begin(), names.begin() + 5),
                (std::vector<juce::String> { "Low Freq", "Low Q", "Low Gain", "Low Filter Type", "Low Bypass" }));
 }

@@ -11,7 +11,8 @@ struct TwoParameters : kit::ParamHolder
 {
     TwoParameters() { add (level, enabled); }
 
-    kit::OwnedParameter<kit::FloatParameter> level { juce::ParameterID { "level", 100 }, "Level", juce::NormalisableRange<float> { 0.0f, 1.0f }, 0.0f };
+    kit::OwnedParameter<kit::FloatParameter> level { juce::ParameterID { "level", 100 }, "Level",
+                                                     juce::NormalisableRange<float> { 0.0f, 1.0f }, 0.0f };
     kit::OwnedParameter<kit::BoolParameter> enabled { juce::ParameterID { "enabled", 100 }, "Enabled", false };
 };
 
@@ -24,12 +25,14 @@ protected:
     int audioThreadCalls = 0;
     bool calledOffTheMessageThread = false;
 
-    kit::ScopedConnection messageConnection = listeners.addParameterListener (
-        *parameters.level, kit::ParameterListenerThread::MessageThread, [this]
-        {
-            ++messageThreadCalls;
-            calledOffTheMessageThread |= ! juce::MessageManager::existsAndIsCurrentThread();
-        });
+    kit::ScopedConnection messageConnection =
+        listeners.addParameterListener (*parameters.level, kit::ParameterListenerThread::MessageThread,
+                                        [this]
+                                        {
+                                            ++messageThreadCalls;
+                                            calledOffTheMessageThread |=
+                                                ! juce::MessageManager::existsAndIsCurrentThread();
+                                        });
 
     kit::ScopedConnection audioConnection = listeners.addParameterListener (
         *parameters.level, kit::ParameterListenerThread::AudioThread, [this] { ++audioThreadCalls; });

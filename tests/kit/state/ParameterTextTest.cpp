@@ -11,9 +11,14 @@ namespace
 {
 using ParameterFactory = std::function<std::unique_ptr<juce::RangedAudioParameter>()>;
 
-const ParameterFactory percent = [] { return std::make_unique<kit::PercentParameter> (juce::ParameterID { "p", 100 }, "P"); };
+const ParameterFactory percent = [] {
+    return std::make_unique<kit::PercentParameter> (juce::ParameterID { "p", 100 }, "P");
+};
 const ParameterFactory gain = []
-{ return std::make_unique<kit::GainDBParameter> (juce::ParameterID { "g", 100 }, "G", juce::NormalisableRange<float> { -30.0f, 30.0f }, 0.0f); };
+{
+    return std::make_unique<kit::GainDBParameter> (juce::ParameterID { "g", 100 }, "G",
+                                                   juce::NormalisableRange<float> { -30.0f, 30.0f }, 0.0f);
+};
 const ParameterFactory frequency = []
 {
     juce::NormalisableRange<float> range { 20.0f, 20000.0f };
@@ -21,10 +26,18 @@ const ParameterFactory frequency = []
     return std::make_unique<kit::FreqHzParameter> (juce::ParameterID { "f", 100 }, "F", range, 1000.0f);
 };
 const ParameterFactory plain = []
-{ return std::make_unique<kit::FloatParameter> (juce::ParameterID { "n", 100 }, "N", juce::NormalisableRange<float> { 0.1f, 100.0f }, 1.0f); };
+{
+    return std::make_unique<kit::FloatParameter> (juce::ParameterID { "n", 100 }, "N",
+                                                  juce::NormalisableRange<float> { 0.1f, 100.0f }, 1.0f);
+};
 const ParameterFactory choice = []
-{ return std::make_unique<kit::ChoiceParameter> (juce::ParameterID { "c", 100 }, "C", juce::StringArray { "None", "Warmth", "Crunch", "Grit" }, 0); };
-const ParameterFactory onOff = [] { return std::make_unique<kit::BoolParameter> (juce::ParameterID { "b", 100 }, "B", false); };
+{
+    return std::make_unique<kit::ChoiceParameter> (juce::ParameterID { "c", 100 }, "C",
+                                                   juce::StringArray { "None", "Warmth", "Crunch", "Grit" }, 0);
+};
+const ParameterFactory onOff = [] {
+    return std::make_unique<kit::BoolParameter> (juce::ParameterID { "b", 100 }, "B", false);
+};
 
 /** A plain value (choice index, 0/1 for a switch), the text shown for it, a text a user might
     type and the plain value that text gives. */

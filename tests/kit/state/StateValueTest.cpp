@@ -1,5 +1,5 @@
-#include "kit/state/Signal.h"
 #include "kit/state/StateValue.h"
+#include "kit/state/Signal.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ TEST (StateValue, SignalsOnlyRealChangesWithTheNewValue)
 {
     kit::StateValue<juce::String> value { "file_or_identifier", {} };
     std::vector<juce::String> seen;
-    const auto connection = value.changeSignal.connect ([&seen] (const juce::String& newValue) { seen.push_back (newValue); });
+    const auto connection =
+        value.changeSignal.connect ([&seen] (const juce::String& newValue) { seen.push_back (newValue); });
 
     value.set ("a.vst3");
     value.set ("a.vst3");
@@ -86,7 +87,13 @@ TEST (Signal, CallbackMayDisconnectItselfAndOthersWhileEmitting)
     std::vector<std::string> calls;
     kit::ScopedConnection first, second, third;
 
-    first = signal.connect ([&] (int) { calls.push_back ("first"); first.disconnect(); third.disconnect(); });
+    first = signal.connect (
+        [&] (int)
+        {
+            calls.push_back ("first");
+            first.disconnect();
+            third.disconnect();
+        });
     second = signal.connect ([&] { calls.push_back ("second"); });
     third = signal.connect ([&] { calls.push_back ("third"); });
 
@@ -102,7 +109,12 @@ TEST (Signal, CallbackConnectedWhileEmittingWaitsForTheNextEmission)
     kit::Signal<> signal;
     int lateCalls = 0;
     kit::ScopedConnection late;
-    const auto connector = signal.connect ([&] { if (! late.isConnected()) late = signal.connect ([&] { ++lateCalls; }); });
+    const auto connector = signal.connect (
+        [&]
+        {
+            if (! late.isConnected())
+                late = signal.connect ([&] { ++lateCalls; });
+        });
 
     signal();
     EXPECT_EQ (lateCalls, 0);

@@ -137,19 +137,21 @@ TEST (AudioUIBackgroundTaskTest, PushedSamplesReachTheTaskAsTheNewestInOrder)
     task.setShouldBeRunning (true);
 
     int nextIndex = 0;
-    std::thread audioThread ([&] {
-        juce::AudioBuffer<float> block (2, blockSize);
-        for (int blockIndex = 0; blockIndex < 2000; ++blockIndex)
+    std::thread audioThread (
+        [&]
         {
+            juce::AudioBuffer<float> block (2, blockSize);
+            for (int blockIndex = 0; blockIndex < 2000; ++blockIndex)
             {
-                const kelvane::test::ScopedAllocationCounter allocations;
-                pushCountingBlock (task, block, nextIndex);
-                ASSERT_EQ (allocations.getCount(), 0u);
+                {
+                    const kelvane::test::ScopedAllocationCounter allocations;
+                    pushCountingBlock (task, block, nextIndex);
+                    ASSERT_EQ (allocations.getCount(), 0u);
+                }
+                if (blockIndex % 100 == 0)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
             }
-            if (blockIndex % 100 == 0)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    });
+        });
     audioThread.join();
 
     ASSERT_TRUE (task.waitForFreshRun());
@@ -263,7 +265,8 @@ TEST (AudioUIBackgroundTaskTest, TasksShareOneThreadThatEndsWithTheLastTask)
             << "the thread ended while tasks still held it";
     }
 
-    EXPECT_TRUE (waitUntil ([&] { return ! std::filesystem::exists ("/proc/self/task/" + std::to_string (sharedThreadId)); }))
+    EXPECT_TRUE (
+        waitUntil ([&] { return ! std::filesystem::exists ("/proc/self/task/" + std::to_string (sharedThreadId)); }))
         << "the shared thread outlived its last task";
 }
 } // namespace
