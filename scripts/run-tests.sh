@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs, checks that no layer includes code it must not know of, builds everything (plug-in,
-# standalone program, tests, benchmarks) and runs every test;
+# Installs, checks that no layer includes code it must not know of and that every source file is
+# formatted, builds everything (plug-in, standalone program, tests, benchmarks) and runs every test;
 # then builds the tests with AddressSanitizer and UndefinedBehaviourSanitizer and runs every test
 # again. Tests that open windows get a virtual display. ThreadSanitizer has its own command in the
 # README.
@@ -10,6 +10,7 @@ build_dir="${KELVANE_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/configure.sh" "$build_dir" "$@"
 bash "$root/scripts/check-layering.sh"
+bash "$root/scripts/check-format.sh"
 cmake --build "$build_dir"
 (cd "$build_dir" && xvfb-run -a ctest --output-on-failure -j "$(nproc)")
 
