@@ -125,6 +125,17 @@ protected:
         return *files;
     }
 
+    /** Prepares the processor and names a listed plug-in in its slot; returns whether the slot
+        then hosts an instance. */
+    bool hostInTheSlot (const juce::PluginDescription& description)
+    {
+        processor->prepareToPlay (48000.0, 512);
+        processor->pluginManager->knownPluginList.addType (description);
+        values().hostedPluginIdentifier.set (description.fileOrIdentifier);
+        return kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; },
+                                                   5000);
+    }
+
     juce::MemoryBlock saveState()
     {
         juce::MemoryBlock bytes;
@@ -261,12 +272,8 @@ TEST_F (PresetManagerTest, SaveAsCarriesTheHostedPluginIdentityAndLoadingHandsIt
 
 TEST_F (PresetManagerTest, SaveAsWithAHostedInstanceStoresItsCurrentState)
 {
-    processor->prepareToPlay (48000.0, 512);
     const auto kelvane = kelvane::test::describeBuiltVst3();
-    processor->pluginManager->knownPluginList.addType (kelvane);
-    values().hostedPluginIdentifier.set (kelvane.fileOrIdentifier);
-    ASSERT_TRUE (
-        kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; }, 5000));
+    ASSERT_TRUE (hostInTheSlot (kelvane));
     auto* hosted = processor->getHostedPluginInstance();
     hosted->getParameters()[0]->setValueNotifyingHost (0.3f);
 
@@ -284,12 +291,8 @@ TEST_F (PresetManagerTest, SaveAsWithAHostedInstanceStoresItsCurrentState)
 
 TEST_F (PresetManagerTest, APresetSavedWhileAnUnlistedPluginIsNamedCarriesNoStateOfTheHostedOne)
 {
-    processor->prepareToPlay (48000.0, 512);
     const auto kelvane = kelvane::test::describeBuiltVst3();
-    processor->pluginManager->knownPluginList.addType (kelvane);
-    values().hostedPluginIdentifier.set (kelvane.fileOrIdentifier);
-    ASSERT_TRUE (
-        kelvane::test::runMessageLoopUntil ([this] { return processor->getHostedPluginInstance() != nullptr; }, 5000));
+    ASSERT_TRUE (hostInTheSlot (kelvane));
 
     // The slot keeps Kelvane hosted while the state names a plug-in it cannot load.
     values().hostedPluginIdentifier.set ("/nowhere/Unlisted.vst3");
