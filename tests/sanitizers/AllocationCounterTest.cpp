@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <thread>
 
 namespace
@@ -48,6 +49,8 @@ TEST (AllocationCounter, CountsEveryRouteToTheHeap)
               void* memory = nullptr;
               return ::posix_memalign (&memory, 64, 100) == 0 ? memory : nullptr;
           } },
+        { "memalign", [] { return ::memalign (64, 100); } },
+        { "valloc", [] { return ::valloc (100); } },
         { "a call inside the C library (strdup)", [] { return static_cast<void*> (::strdup ("copied")); } },
     };
 

@@ -14,6 +14,9 @@
     - The sanitizer runtimes define malloc and its family themselves to watch every block, and a
       definition in the executable would take their place and blind them. They call hooks on every
       allocation and release instead (operator new's included), and the counting happens there.
+      ThreadSanitizer's runtime (GCC 12) calls no hook for the aligned routes, so in that build the
+      executable defines those routes: each counts and hands the call to the runtime's own entry
+      point, which keeps watching the block.
 */
 
 namespace
@@ -48,6 +51,47 @@ void noteRelease (const volatile void*)
 // Installed before main(); the runtime only calls the release hook for a block, never for null.
 [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (noteAllocation, noteRelease);
 } // namespace
+
+#if defined(__SANITIZE_THREAD__)
+extern "C"
+{
+    void* __interceptor_memalign (std::size_t alignment, std::size_t size) noexcept;
+    void* __interceptor_aligned_alloc (std::size_t alignment, std::size_t size) noexcept;
+    int __interceptor_posix_memalign (void** memory, std::size_t alignment, std::size_t size) noexcept;
+    void* __interceptor_valloc (std::size_t size) noexcept;
+    void* __interceptor_pvalloc (std::size_t size) noexcept;
+
+    void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __interceptor_memalign (alignment, size);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __interceptor_aligned_alloc (alignment, size);
+    }
+
+    int posix_memalign (void** memory, std::size_t alignment, std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __interceptor_posix_memalign (memory, alignment, size);
+    }
+
+    void* valloc (std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __interceptor_valloc (size);
+    }
+
+    void* pvalloc (std::size_t size) noexcept
+    {
+        noteHeapCall();
+        return __interceptor_pvalloc (size);
+    }
+}
+#endif
 
 #else
 
