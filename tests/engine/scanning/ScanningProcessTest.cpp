@@ -231,8 +231,10 @@ TEST_F (ScanningProcessTest, AScanOnTheMessageThreadGivesUpAfterItsTimeLimitAndC
     EXPECT_EQ (scanThroughList (hangingBundle()), 0);
     const auto duration = elapsedSince (start);
 
+    // The limit given, not the default one, ended the scan. The upper bound sits halfway to the
+    // default so that a loaded machine (or a sanitizer's slowdown) cannot fail it.
     EXPECT_GE (duration, std::chrono::milliseconds (1000));
-    EXPECT_LT (duration, std::chrono::milliseconds (1500));
+    EXPECT_LT (duration, std::chrono::milliseconds (velmora::ScanningProcess::defaultMessageThreadTimeLimitMs / 2));
     EXPECT_TRUE (isBlacklisted (hangingBundle()));
     EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
 }
