@@ -21,8 +21,6 @@ namespace
         auto document = JSONTextCodec::parse (utf8.data(), utf8.size());
         return document.is_object() ? document : nlohmann::json::object();
     }
-
-    constexpr int indentSpaces = 4;
 } // namespace
 
 GlobalPluginSettings::GlobalPluginSettings() = default;
@@ -105,7 +103,8 @@ bool GlobalPluginSettings::writeFile()
     if (! initialised)
         return false;
 
-    const auto text = juce::String::fromUTF8 (JSONTextCodec::toText (fileSettings, indentSpaces).c_str());
+    const auto text =
+        juce::String::fromUTF8 (JSONTextCodec::toText (fileSettings, JSONTextCodec::fileIndentSpaces).c_str());
     if (! settingsFile.getParentDirectory().createDirectory() ||
         ! settingsFile.replaceWithText (text, false, false, "\n"))
         return false;

@@ -16,8 +16,6 @@ namespace
         const auto& utf8 = member->get_ref<const std::string&>();
         return juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
     }
-
-    constexpr int indentSpaces = 4;
 } // namespace
 
 Preset::Preset (juce::String presetName, juce::String presetVendor, nlohmann::json presetState,
@@ -98,7 +96,7 @@ nlohmann::json Preset::toJSON() const
 juce::MemoryBlock Preset::toFileBytes() const
 {
     juce::MemoryBlock bytes;
-    JSONTextCodec::appendAsUTF16 (JSONTextCodec::toText (toJSON(), indentSpaces), bytes);
+    JSONTextCodec::appendAsUTF16 (JSONTextCodec::toText (toJSON(), JSONTextCodec::fileIndentSpaces), bytes);
     return bytes;
 }
 

@@ -19,6 +19,9 @@ public:
         (copy, comparison, output) can exhaust the stack. */
     static constexpr int maxNestingDepth = 256;
 
+    /** The indentation of the files that people may read: presets and the settings file. */
+    static constexpr int fileIndentSpaces = 4;
+
     /** The document as compact JSON text (no whitespace), or indented by indentSpaces when that
         is not negative. Invalid UTF-8 in a string becomes U+FFFD instead of failing. */
     static std::string toText (const nlohmann::json& document, int indentSpaces = -1);

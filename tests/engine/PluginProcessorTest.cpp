@@ -45,7 +45,7 @@ void setUnityChain (PreparedProcessor& prepared, float dryWet)
 
 // Long enough for every 0.05 s ramp (output fade-in, mixer, drives, trim) to settle at 48 kHz.
 constexpr int settleBlocks = 10;
-constexpr int blockSize = 512;
+constexpr int processorBlockSize = 512;
 
 // The oversampling filters are not flat: a sine up to 21 kHz at 48 kHz leaves the unity chain
 // within 0.002 dB (2e-4 of its amplitude; 1.1e-4 of the peak for the four tones below, at
@@ -92,15 +92,15 @@ TEST (PluginProcessorLatency, DryOnlyIsTheDelayedInputScaledByTheOutputGain)
     setPlainValue (*prepared.params().dryWet, 0.0f);
     setPlainValue (*prepared.params().outputGain, -6.0f);
 
-    const auto input = makeNoise (2, 16 * blockSize, 0.5f, 2);
+    const auto input = makeNoise (2, 16 * processorBlockSize, 0.5f, 2);
     const auto output = prepared.process (input);
 
     // The dry path is an exact delay and the wet part is multiplied by 0: what remains is one
     // float multiplication by the output gain, the same as the expectation's, so to the bit.
     const auto gain = juce::Decibels::decibelsToGain (-6.0f);
     EXPECT_NEAR (gain, 0.501187f, 1.0e-6f);
-    EXPECT_EQ (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(), settleBlocks * blockSize,
-                                         output.getNumSamples(), gain),
+    EXPECT_EQ (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(),
+                                         settleBlocks * processorBlockSize, output.getNumSamples(), gain),
                0.0f);
 }
 
@@ -111,10 +111,10 @@ TEST (PluginProcessorLatency, UnityChainGivesTheDelayedInputForAnyMix)
         PreparedProcessor prepared;
         setUnityChain (prepared, dryWet);
 
-        const auto input = makeBandLimitedSignal (2, 16 * blockSize, prepared.sampleRate);
+        const auto input = makeBandLimitedSignal (2, 16 * processorBlockSize, prepared.sampleRate);
         const auto output = prepared.process (input);
-        EXPECT_LE (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(), settleBlocks * blockSize,
-                                             output.getNumSamples()),
+        EXPECT_LE (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(),
+                                             settleBlocks * processorBlockSize, output.getNumSamples()),
                    passbandRippleOfPeak * 0.8f)
             << "dry_wet " << dryWet;
     }
@@ -128,10 +128,10 @@ TEST (PluginProcessorLatency, EvenMixOfDryAndWetDoesNotNotch)
         PreparedProcessor prepared;
         setUnityChain (prepared, 0.5f);
 
-        const auto input = makeSine (2, 16 * blockSize, frequency, prepared.sampleRate, 0.5f);
+        const auto input = makeSine (2, 16 * processorBlockSize, frequency, prepared.sampleRate, 0.5f);
         const auto output = prepared.process (input);
         const auto latency = prepared.oversamplingLatency();
-        const auto measured = settleBlocks * blockSize;
+        const auto measured = settleBlocks * processorBlockSize;
         const auto length = output.getNumSamples() - measured - latency;
         for (int channel = 0; channel < 2; ++channel)
             EXPECT_NEAR (kelvane::test::rmsDecibels (output, channel, measured + latency, length),
@@ -153,12 +153,12 @@ TEST (PluginProcessorLatency, ReportedFromConstructionAndNeverRepeatedWhileUncha
 
     // Preparing twice at the same rate gives the same whole-sample latency; the blocks and the
     // publisher's timer find nothing new to tell the host.
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, processorBlockSize);
     juce::MidiBuffer midi;
     buffer.clear();
     for (int preparation = 0; preparation < 2; ++preparation)
     {
-        processor.prepareToPlay (48000.0, blockSize);
+        processor.prepareToPlay (48000.0, processorBlockSize);
         EXPECT_EQ (processor.oversamplingNode->getProcessor()->getLatencySamples(), latency);
         for (int block = 0; block < 4; ++block)
             processor.processBlock (buffer, midi);
@@ -178,7 +178,7 @@ TEST (PluginProcessorSwitching, FirstBlockAfterASwitchIsTheOtherPathsOutput)
     setPlainValue (*prepared.params().outputGain, -30.0f); // a fade between the paths would show
 
     constexpr int firstOffBlock = settleBlocks, firstOnAgainBlock = settleBlocks + 2;
-    const auto input = makeNoise (2, (firstOnAgainBlock + 2) * blockSize, 0.5f, 3);
+    const auto input = makeNoise (2, (firstOnAgainBlock + 2) * processorBlockSize, 0.5f, 3);
     const auto output =
         prepared.process (input, [&] (int block, juce::MidiBuffer&)
                           { setBandOn (prepared, block < firstOffBlock || block >= firstOnAgainBlock); });
@@ -187,13 +187,13 @@ TEST (PluginProcessorSwitching, FirstBlockAfterASwitchIsTheOtherPathsOutput)
     const auto gain = juce::Decibels::decibelsToGain (-30.0f);
 
     // Off: the pass-through was kept filled while processing, so it continues without a gap.
-    EXPECT_EQ (
-        maxErrorFromDelayedInput (output, input, latency, firstOffBlock * blockSize, firstOnAgainBlock * blockSize),
-        0.0f);
+    EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, firstOffBlock * processorBlockSize,
+                                         firstOnAgainBlock * processorBlockSize),
+               0.0f);
 
     // On again: the processed path at once. Its first `latency` samples come from the mixer's
     // dry line as it was left when processing stopped, so the check starts after them.
-    EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, firstOnAgainBlock * blockSize + latency,
+    EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, firstOnAgainBlock * processorBlockSize + latency,
                                          output.getNumSamples(), gain),
                0.0f);
 }
@@ -207,20 +207,21 @@ TEST (PluginProcessorSwitching, HostBypassPassesTheInputDelayedByTheLatency)
     EXPECT_EQ (prepared.processor.getBypassParameter(), nullptr);
 
     constexpr int firstBypassedBlock = 4, numBlocks = 8;
-    const auto input = makeNoise (2, numBlocks * blockSize, 0.5f, 4);
+    const auto input = makeNoise (2, numBlocks * processorBlockSize, 0.5f, 4);
     juce::AudioBuffer<float> output (input);
     juce::MidiBuffer midi;
     for (int block = 0; block < numBlocks; ++block)
     {
-        juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), 2, block * blockSize, blockSize);
+        juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), 2, block * processorBlockSize,
+                                       processorBlockSize);
         if (block < firstBypassedBlock)
             prepared.processor.processBlock (view, midi);
         else
             prepared.processor.processBlockBypassed (view, midi);
     }
 
-    EXPECT_EQ (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(), firstBypassedBlock * blockSize,
-                                         output.getNumSamples()),
+    EXPECT_EQ (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(),
+                                         firstBypassedBlock * processorBlockSize, output.getNumSamples()),
                0.0f);
 }
 
@@ -230,7 +231,7 @@ TEST (PluginProcessorHost, MidiChangesNothing)
     withoutMidi.setEveryStageOn();
     withMidi.setEveryStageOn();
 
-    const auto input = makeNoise (2, 8 * blockSize, 0.5f, 5);
+    const auto input = makeNoise (2, 8 * processorBlockSize, 0.5f, 5);
     const auto expected = withoutMidi.process (input);
     const auto output = withMidi.process (input,
                                           [] (int, juce::MidiBuffer& midi)
@@ -274,9 +275,9 @@ TEST (PluginProcessorHost, AcceptsMonoAndStereoLayoutsOnly)
 
 TEST (PluginProcessorHost, MonoProcessorDelaysItsOneChannel)
 {
-    const auto input = makeBandLimitedSignal (1, 16 * blockSize, 48000.0);
+    const auto input = makeBandLimitedSignal (1, 16 * processorBlockSize, 48000.0);
 
-    PreparedProcessor bandOff (48000.0, blockSize, 1);
+    PreparedProcessor bandOff (48000.0, processorBlockSize, 1);
     setBandOn (bandOff, false);
     const auto passedThrough = bandOff.process (input);
     ASSERT_EQ (passedThrough.getNumChannels(), 1);
@@ -284,11 +285,11 @@ TEST (PluginProcessorHost, MonoProcessorDelaysItsOneChannel)
                                          passedThrough.getNumSamples()),
                0.0f);
 
-    PreparedProcessor unity (48000.0, blockSize, 1);
+    PreparedProcessor unity (48000.0, processorBlockSize, 1);
     setUnityChain (unity, 0.5f);
     const auto processed = unity.process (input);
-    EXPECT_LE (maxErrorFromDelayedInput (processed, input, unity.oversamplingLatency(), settleBlocks * blockSize,
-                                         processed.getNumSamples()),
+    EXPECT_LE (maxErrorFromDelayedInput (processed, input, unity.oversamplingLatency(),
+                                         settleBlocks * processorBlockSize, processed.getNumSamples()),
                passbandRippleOfPeak * 0.8f);
 }
 
@@ -301,7 +302,7 @@ std::vector<std::size_t> heapCallsOfSteadyBlocks (PreparedProcessor& prepared, i
     std::thread audio (
         [&]
         {
-            auto buffer = makeNoise (2, blockSize, 0.5f, 6);
+            auto buffer = makeNoise (2, processorBlockSize, 0.5f, 6);
             juce::MidiBuffer midi;
             for (int block = 0; block < warmUpBlocks; ++block)
                 prepared.processor.processBlock (buffer, midi);

@@ -7,6 +7,9 @@
 
 namespace kelvane::test
 {
+/** The sample rates the validation runs the hosted effect at. */
+inline constexpr double hostSampleRates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
+
 /** The effect's parameters in the order a host lists them; the VST3 wrapper's bypass follows. */
 namespace HostedParameter
 {

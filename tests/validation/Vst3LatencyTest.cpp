@@ -7,7 +7,7 @@ namespace
 using kelvane::test::HostedEffect;
 namespace HostedParameter = kelvane::test::HostedParameter;
 
-constexpr double sampleRates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
+using kelvane::test::hostSampleRates;
 
 enum class Path
 {
@@ -86,7 +86,7 @@ TEST_P (Vst3Latency, ImpulseComesOutDelayedByTheReportedLatency)
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndPaths, Vst3Latency,
-                          ::testing::Combine (::testing::ValuesIn (sampleRates),
+                          ::testing::Combine (::testing::ValuesIn (hostSampleRates),
                                               ::testing::Values (Path::hostBypass, Path::bandOff, Path::processing)),
                           [] (const auto& instantiation)
                           {

@@ -11,7 +11,7 @@ using kelvane::test::HostedEffect;
 using kelvane::test::makeNoise;
 namespace HostedParameter = kelvane::test::HostedParameter;
 
-constexpr double sampleRates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
+using kelvane::test::hostSampleRates;
 
 // Block sizes a host may use; "varying" changes the size from block to block.
 constexpr int varyingBlockSize = 0;
@@ -82,7 +82,7 @@ TEST_P (Vst3Processing, NoiseWithRandomSettingsLeavesEverySampleOfEveryChannelFi
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndBlockSizes, Vst3Processing,
-                          ::testing::Combine (::testing::ValuesIn (sampleRates), ::testing::ValuesIn (blockSizes)),
+                          ::testing::Combine (::testing::ValuesIn (hostSampleRates), ::testing::ValuesIn (blockSizes)),
                           [] (const auto& instantiation)
                           {
                               const auto blockSize = std::get<1> (instantiation.param);
@@ -100,7 +100,7 @@ TEST (Vst3Preparation, ProcessingWorksFromTheFirstBlockAfterPreparing)
     HostedEffect effect (44100.0, 256);
     ASSERT_TRUE (effect.isLoaded());
 
-    for (const auto sampleRate : sampleRates)
+    for (const auto sampleRate : hostSampleRates)
     {
         SCOPED_TRACE (juce::String (sampleRate) + " Hz");
         effect.prepare (sampleRate, 512);

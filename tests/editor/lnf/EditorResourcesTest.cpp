@@ -21,8 +21,8 @@ juce::Colour onDisc (const juce::Image& disc, float angle)
                             (int) std::floor (60.0f - 48.0f * std::cos (angle)));
 }
 
-constexpr float startAngle = 1.2f * juce::MathConstants<float>::pi;
-constexpr float endAngle = 0.8f * juce::MathConstants<float>::pi;
+constexpr float discStartAngle = 1.2f * juce::MathConstants<float>::pi;
+constexpr float discEndAngle = 0.8f * juce::MathConstants<float>::pi;
 
 struct DiscCase
 {
@@ -49,9 +49,9 @@ TEST_P (GradientDiscTest, SizeShapeAndSweep)
 
     EXPECT_EQ (disc.getPixelAt (60, 60).getAlpha(), 0xff);
     EXPECT_EQ (disc.getPixelAt (60, 2).getAlpha(), 0xff);
-    EXPECT_TRUE (coloursNear (onDisc (disc, startAngle), GetParam().atStart, 6)) << "start";
+    EXPECT_TRUE (coloursNear (onDisc (disc, discStartAngle), GetParam().atStart, 6)) << "start";
     EXPECT_TRUE (coloursNear (onDisc (disc, 0.0f), GetParam().atTop, 6)) << "top";
-    EXPECT_TRUE (coloursNear (onDisc (disc, endAngle), GetParam().atEnd, 6)) << "end";
+    EXPECT_TRUE (coloursNear (onDisc (disc, discEndAngle), GetParam().atEnd, 6)) << "end";
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -41,8 +41,8 @@ juce::Point<int> onRing (float radius, float angle)
              (int) std::floor (42.0f - radius * std::cos (angle)) };
 }
 
-constexpr float startAngle = 1.2f * juce::MathConstants<float>::pi;
-constexpr float endAngle = 2.8f * juce::MathConstants<float>::pi;
+constexpr float knobStartAngle = 1.2f * juce::MathConstants<float>::pi;
+constexpr float knobEndAngle = 2.8f * juce::MathConstants<float>::pi;
 
 TEST (KnobLNF, LayoutOf84By100)
 {
@@ -64,8 +64,8 @@ TEST (KnobLNF, ValueArcAndPointerAtMinimumAndMaximum)
     Knob knob (look);
 
     const auto top = onRing (24.0f, 0.0f);
-    const auto startPointer = onRing (16.0f, startAngle);
-    const auto endPointer = onRing (16.0f, endAngle);
+    const auto startPointer = onRing (16.0f, knobStartAngle);
+    const auto endPointer = onRing (16.0f, knobEndAngle);
 
     const auto atMinimum = knob.paintAt (0.0);
     EXPECT_TRUE (coloursNear (pixelAt (atMinimum, 42, 42), colours::control, 0)) << "body";
@@ -117,9 +117,9 @@ TEST_P (GradientKnobTest, ArcTakesTheDiscsColours)
     Knob knob (*look);
     const auto image = knob.paintAt (1.0);
 
-    const auto start = onRing (24.0f, startAngle + 0.08f);
+    const auto start = onRing (24.0f, knobStartAngle + 0.08f);
     const auto top = onRing (24.0f, 0.0f);
-    const auto end = onRing (24.0f, endAngle - 0.08f);
+    const auto end = onRing (24.0f, knobEndAngle - 0.08f);
     EXPECT_TRUE (coloursNear (pixelAt (image, start.x, start.y), GetParam().atStart, 48)) << "start";
     EXPECT_TRUE (coloursNear (pixelAt (image, top.x, top.y), GetParam().atTop, 48)) << "top";
     EXPECT_TRUE (coloursNear (pixelAt (image, end.x, end.y), GetParam().atEnd, 48)) << "end";

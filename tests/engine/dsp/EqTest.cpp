@@ -13,15 +13,15 @@ using kelvane::test::makeSine;
 using kelvane::test::rmsDecibels;
 using kelvane::test::setPlainValue;
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr int rampSamples = 2400; // 0.05 s at 48 kHz
+constexpr double eqSampleRate = 48000.0;
+constexpr int eqBlockSize = 512;
+constexpr int bandRampSamples = 2400; // 0.05 s at 48 kHz
 
-constexpr int lowShelf = 0, bell = 1, highShelf = 2;
+constexpr int lowShelfType = 0, bellType = 1, highShelfType = 2;
 
 struct BandSettings
 {
-    int type = bell;
+    int type = bellType;
     float frequency = 1000.0f;
     float q = 0.71f;
     float gainDB = 12.0f;
@@ -49,18 +49,18 @@ public:
 
 void prepare (velmora::Eq& eq, int numChannels)
 {
-    eq.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels });
+    eq.prepare ({ eqSampleRate, (juce::uint32) eqBlockSize, (juce::uint32) numChannels });
 }
 
 /** Runs the signal through the band block by block, in place; `beforeBlock` may move parameters. */
 void process (velmora::Eq& eq, juce::AudioBuffer<float>& signal, const std::function<void (int)>& beforeBlock = {})
 {
-    for (int start = 0, block = 0; start < signal.getNumSamples(); start += blockSize, ++block)
+    for (int start = 0, block = 0; start < signal.getNumSamples(); start += eqBlockSize, ++block)
     {
         if (beforeBlock)
             beforeBlock (block);
 
-        const auto length = std::min (blockSize, signal.getNumSamples() - start);
+        const auto length = std::min (eqBlockSize, signal.getNumSamples() - start);
         auto view = juce::dsp::AudioBlock<float> (signal).getSubBlock ((size_t) start, (size_t) length);
         const kelvane::test::ScopedAllocationCounter allocations;
         eq.process (juce::dsp::ProcessContextReplacing<float> (view));
@@ -86,11 +86,11 @@ TEST (Eq, BellChangesItsFrequencyByTheBandGainInEitherDirection)
 
     for (const auto& c : cases)
     {
-        BandState band ({ bell, 1000.0f, 0.71f, 12.0f });
+        BandState band ({ bellType, 1000.0f, 0.71f, 12.0f });
         velmora::Eq eq (band.state, c.mode);
         prepare (eq, 2);
 
-        const auto input = makeSine (2, 48000, 1000.0, sampleRate, 0.1f);
+        const auto input = makeSine (2, 48000, 1000.0, eqSampleRate, 0.1f);
         auto output = input;
         process (eq, output);
 
@@ -105,10 +105,10 @@ TEST (Eq, BellChangesItsFrequencyByTheBandGainInEitherDirection)
 TEST (Eq, InverseBandUndoesThePreEmphasis)
 {
     const BandSettings cases[] = {
-        { bell, 1000.0f, 0.71f, 12.0f },
-        { lowShelf, 20.0f, 18.0f, 12.0f },
-        { highShelf, 20000.0f, 0.1f, 7.5f },
-        { bell, 5000.0f, 3.0f, 0.0f }, // unity: both bands leave the signal as it is
+        { bellType, 1000.0f, 0.71f, 12.0f },
+        { lowShelfType, 20.0f, 18.0f, 12.0f },
+        { highShelfType, 20000.0f, 0.1f, 7.5f },
+        { bellType, 5000.0f, 3.0f, 0.0f }, // unity: both bands leave the signal as it is
     };
 
     for (const auto& settings : cases)
@@ -119,7 +119,7 @@ TEST (Eq, InverseBandUndoesThePreEmphasis)
         prepare (preEmphasis, 2);
         prepare (inverse, 2);
 
-        const auto input = makeNoise (2, 16 * blockSize, 0.5f, 11);
+        const auto input = makeNoise (2, 16 * eqBlockSize, 0.5f, 11);
         auto output = input;
         process (preEmphasis, output);
         process (inverse, output);
@@ -137,17 +137,17 @@ TEST (Eq, TypeChangeFromLowShelfToHighShelfHasNoStep)
     // At 100 Hz a +12 dB low shelf at 1 kHz lifts the tone about fourfold and the high shelf
     // leaves it nearly as it is: switching filters between two samples would jump by several
     // times the tone's largest step from one sample to the next.
-    BandState band ({ lowShelf, 1000.0f, 0.71f, 12.0f });
+    BandState band ({ lowShelfType, 1000.0f, 0.71f, 12.0f });
     velmora::Eq eq (band.state, velmora::Eq::preEmphasisMode);
     prepare (eq, 2);
 
     constexpr int changeBlock = 20;
-    auto output = makeSine (2, (changeBlock + 20) * blockSize, 100.0, sampleRate, 0.2f);
+    auto output = makeSine (2, (changeBlock + 20) * eqBlockSize, 100.0, eqSampleRate, 0.2f);
     process (eq, output,
              [&] (int block)
              {
                  if (block == changeBlock)
-                     band.set ({ highShelf, 1000.0f, 0.71f, 12.0f });
+                     band.set ({ highShelfType, 1000.0f, 0.71f, 12.0f });
              });
 
     auto largestStep = [&output] (int start, int end)
@@ -158,44 +158,44 @@ TEST (Eq, TypeChangeFromLowShelfToHighShelfHasNoStep)
         return largest;
     };
 
-    const auto changeStart = changeBlock * blockSize;
-    const auto stepBefore = largestStep (changeStart - 4 * blockSize, changeStart);
-    EXPECT_LE (largestStep (changeStart, changeStart + 2 * blockSize), stepBefore * 1.05f);
+    const auto changeStart = changeBlock * eqBlockSize;
+    const auto stepBefore = largestStep (changeStart - 4 * eqBlockSize, changeStart);
+    EXPECT_LE (largestStep (changeStart, changeStart + 2 * eqBlockSize), stepBefore * 1.05f);
 
     // The change did happen: the tone is back near its own level.
-    const auto levelBefore = toneLevel (output, 0, changeStart - 4 * blockSize, 4 * blockSize);
-    const auto levelAfter = toneLevel (output, 0, output.getNumSamples() - 4 * blockSize, 4 * blockSize);
+    const auto levelBefore = toneLevel (output, 0, changeStart - 4 * eqBlockSize, 4 * eqBlockSize);
+    const auto levelAfter = toneLevel (output, 0, output.getNumSamples() - 4 * eqBlockSize, 4 * eqBlockSize);
     EXPECT_GT (levelBefore - levelAfter, 10.0);
 }
 
 TEST (Eq, GainRampsOnAStraightLineInDecibelsOverFiftyMilliseconds)
 {
-    BandState band ({ bell, 1000.0f, 0.71f, 0.0f });
+    BandState band ({ bellType, 1000.0f, 0.71f, 0.0f });
     velmora::Eq eq (band.state, velmora::Eq::preEmphasisMode);
     prepare (eq, 2);
 
     constexpr int changeBlock = 4;
-    const auto input = makeSine (2, (changeBlock + 20) * blockSize, 1000.0, sampleRate, 0.1f);
+    const auto input = makeSine (2, (changeBlock + 20) * eqBlockSize, 1000.0, eqSampleRate, 0.1f);
     auto output = input;
     process (eq, output,
              [&] (int block)
              {
                  if (block == changeBlock)
-                     band.set ({ bell, 1000.0f, 0.71f, 12.0f });
+                     band.set ({ bellType, 1000.0f, 0.71f, 12.0f });
              });
 
     // One period (48 samples) centred on a quarter, half and three quarters of the ramp, then
     // after its end. The filter's output lags its moving coefficients by about 0.1 dB.
-    const auto rampStart = changeBlock * blockSize;
+    const auto rampStart = changeBlock * eqBlockSize;
     const struct
     {
         int centre;
         double expectedDB, tolerance;
     } points[] = {
-        { rampStart + rampSamples / 4, 3.0, 0.2 },
-        { rampStart + rampSamples / 2, 6.0, 0.2 },
-        { rampStart + 3 * rampSamples / 4, 9.0, 0.2 },
-        { rampStart + rampSamples + 480, 12.0, 0.001 },
+        { rampStart + bandRampSamples / 4, 3.0, 0.2 },
+        { rampStart + bandRampSamples / 2, 6.0, 0.2 },
+        { rampStart + 3 * bandRampSamples / 4, 9.0, 0.2 },
+        { rampStart + bandRampSamples + 480, 12.0, 0.001 },
     };
     for (const auto& point : points)
         EXPECT_NEAR (toneLevel (output, 0, point.centre - 24, 48) - toneLevel (input, 0, point.centre - 24, 48),
@@ -205,14 +205,14 @@ TEST (Eq, GainRampsOnAStraightLineInDecibelsOverFiftyMilliseconds)
 
 TEST (Eq, MonoBlockIsFilteredLikeTheLeftChannelOfAStereoBlock)
 {
-    const BandSettings settings { highShelf, 3000.0f, 1.2f, 9.0f };
+    const BandSettings settings { highShelfType, 3000.0f, 1.2f, 9.0f };
     BandState monoBand (settings), stereoBand (settings);
     velmora::Eq mono (monoBand.state, velmora::Eq::preEmphasisMode);
     velmora::Eq stereo (stereoBand.state, velmora::Eq::preEmphasisMode);
     prepare (mono, 1);
     prepare (stereo, 2);
 
-    auto stereoSignal = makeNoise (2, 8 * blockSize, 0.5f, 12);
+    auto stereoSignal = makeNoise (2, 8 * eqBlockSize, 0.5f, 12);
     juce::AudioBuffer<float> monoSignal (1, stereoSignal.getNumSamples());
     monoSignal.copyFrom (0, 0, stereoSignal, 0, 0, stereoSignal.getNumSamples());
 

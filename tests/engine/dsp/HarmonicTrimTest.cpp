@@ -3,21 +3,15 @@
 #include "kit/state/MinimalProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/ParameterValues.h"
+#include "tests/engine/dsp/SaturationStages.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr double upsampledRate = 96000.0;
-constexpr int rampSamples = 4800; // floor (96000 * 0.0500000007)
+using namespace kelvane::test::saturation_stages;
 
-enum Type
-{
-    none = 0,
-    warmth = 1,
-    crunch = 2,
-    grit = 3
-};
+constexpr int trimRampSamples = 4800; // floor (96000 * 0.0500000007)
 
 float gainOf (float decibels)
 {
@@ -67,7 +61,7 @@ public:
     /** Lets the first-activation fade-in finish, then returns the steady gain. */
     float settledGain()
     {
-        process (rampSamples);
+        process (trimRampSamples);
         const auto gains = process (64);
         EXPECT_EQ (*std::min_element (gains.begin(), gains.end()), *std::max_element (gains.begin(), gains.end()));
         return gains.back();
@@ -109,12 +103,12 @@ TEST (HarmonicTrimTest, FirstActivationFadesInFromSilence)
     rig.prepare();
 
     const auto target = gainOf (1.6666667f);
-    const auto gains = rig.process (rampSamples + 10);
-    EXPECT_NEAR (gains[0], target / rampSamples, 1.0e-6f);
-    EXPECT_NEAR (gains[rampSamples / 2 - 1], target / 2.0f, 1.0e-5f);
-    EXPECT_LT (gains[rampSamples - 2], target);
-    for (size_t i = rampSamples - 1; i < gains.size(); ++i)
-        ASSERT_EQ (gains[i], gains[rampSamples - 1]) << "sample " << i;
+    const auto gains = rig.process (trimRampSamples + 10);
+    EXPECT_NEAR (gains[0], target / trimRampSamples, 1.0e-6f);
+    EXPECT_NEAR (gains[trimRampSamples / 2 - 1], target / 2.0f, 1.0e-5f);
+    EXPECT_LT (gains[trimRampSamples - 2], target);
+    for (size_t i = trimRampSamples - 1; i < gains.size(); ++i)
+        ASSERT_EQ (gains[i], gains[trimRampSamples - 1]) << "sample " << i;
     EXPECT_NEAR (gains.back(), target, 1.0e-6f);
 }
 

@@ -3,20 +3,14 @@
 #include "kit/state/MinimalProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/ParameterValues.h"
+#include "tests/engine/dsp/SaturationStages.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr double upsampledRate = 96000.0;
-constexpr int rampSamples = 4800; // 0.05 s at the upsampled rate
+using namespace kelvane::test::saturation_stages;
 
-enum Type
-{
-    none = 0,
-    warmth = 1,
-    crunch = 2,
-    grit = 3
-};
+constexpr int driveRampSamples = 4800; // 0.05 s at the upsampled rate
 
 class SaturationTest : public ::testing::Test
 {
@@ -141,19 +135,19 @@ TEST_F (SaturationTest, OnlyTheSelectedCurvesDriveRamps)
 
     // Turning Warmth while Crunch is selected changes nothing: Crunch at 0 dB passes 0.5.
     kelvane::test::setPlainValue (*state.params.warmthSaturator, 30.0f);
-    const auto crunchOutput = process (std::vector<float> (2 * rampSamples, 0.5f));
-    EXPECT_EQ (crunchOutput.findMinMax (0, 0, 2 * rampSamples), juce::Range<float> (0.5f, 0.5f));
+    const auto crunchOutput = process (std::vector<float> (2 * driveRampSamples, 0.5f));
+    EXPECT_EQ (crunchOutput.findMinMax (0, 0, 2 * driveRampSamples), juce::Range<float> (0.5f, 0.5f));
 
     // Selecting Warmth then ramps its drive from the held 0 dB to 30 dB over 0.05 s.
     select (warmth);
     constexpr float input = 0.01f;
-    const auto output = process (std::vector<float> (rampSamples + 100, input));
+    const auto output = process (std::vector<float> (driveRampSamples + 100, input));
 
     const auto targetGain = std::pow (10.0f, 1.5f);
-    const auto step = (targetGain - 1.0f) / (float) rampSamples;
+    const auto step = (targetGain - 1.0f) / (float) driveRampSamples;
     for (const int i : { 0, 1, 1199, 2399, 4798, 4799, 4899 })
     {
-        const auto expectedGain = 1.0f + step * (float) juce::jmin (i + 1, rampSamples);
+        const auto expectedGain = 1.0f + step * (float) juce::jmin (i + 1, driveRampSamples);
         // The ramp adds its step 4800 times in single precision: allow a third of one step.
         EXPECT_NEAR (std::atanh (output.getSample (0, i)) / input, expectedGain, step / 3.0f) << "sample " << i;
     }
@@ -168,12 +162,12 @@ TEST_F (SaturationTest, RampsHoldWhileHarmonicsAreOffAndAfterReset)
     // While off nothing is read or advanced; switched on again, the drive ramps from 0 dB.
     select (warmth, false);
     kelvane::test::setPlainValue (*state.params.warmthSaturator, 30.0f);
-    process (std::vector<float> (2 * rampSamples, 0.01f));
+    process (std::vector<float> (2 * driveRampSamples, 0.01f));
     saturation.reset();
 
     select (warmth, true);
     const auto output = process ({ 0.01f });
-    const auto firstStepGain = 1.0f + (std::pow (10.0f, 1.5f) - 1.0f) / (float) rampSamples;
+    const auto firstStepGain = 1.0f + (std::pow (10.0f, 1.5f) - 1.0f) / (float) driveRampSamples;
     EXPECT_NEAR (output.getSample (0, 0), std::tanh (0.01f * firstStepGain), 1.0e-7f);
 }
 } // namespace

@@ -16,7 +16,7 @@ using kelvane::test::PreparedProcessor;
 using kelvane::test::setPlainValue;
 using Connection = juce::AudioProcessorGraph::Connection;
 
-constexpr int blockSize = 512;
+constexpr int graphBlockSize = 512;
 
 std::set<Connection> connectionsOf (const juce::AudioProcessorGraph& graph)
 {
@@ -43,15 +43,15 @@ std::set<Connection> expectedChain (const velmora::PluginProcessor& processor)
 /** The effect's oversampling node on a state of its own. */
 struct OversamplingNode
 {
-    OversamplingNode() { node.prepareToPlay (48000.0, blockSize); }
+    OversamplingNode() { node.prepareToPlay (48000.0, graphBlockSize); }
 
     juce::AudioBuffer<float> process (const juce::AudioBuffer<float>& input)
     {
         auto output = input;
         juce::MidiBuffer midi;
-        for (int start = 0; start < output.getNumSamples(); start += blockSize)
+        for (int start = 0; start < output.getNumSamples(); start += graphBlockSize)
         {
-            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, blockSize);
+            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, graphBlockSize);
             node.processBlock (block, midi);
         }
         return output;
@@ -106,13 +106,13 @@ TEST (Graph, OversamplingNodeWithHarmonicsOffIsTheOversamplingFiltersAlone)
 
     juce::dsp::Oversampling<float> filtersAlone (2, 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
                                                  true, true);
-    filtersAlone.initProcessing (blockSize);
+    filtersAlone.initProcessing (graphBlockSize);
 
-    const auto input = makeNoise (2, 8 * blockSize, 0.8f, 21);
+    const auto input = makeNoise (2, 8 * graphBlockSize, 0.8f, 21);
     auto expected = input;
-    for (int start = 0; start < expected.getNumSamples(); start += blockSize)
+    for (int start = 0; start < expected.getNumSamples(); start += graphBlockSize)
     {
-        auto block = juce::dsp::AudioBlock<float> (expected).getSubBlock ((size_t) start, blockSize);
+        auto block = juce::dsp::AudioBlock<float> (expected).getSubBlock ((size_t) start, graphBlockSize);
         filtersAlone.processSamplesUp (block);
         filtersAlone.processSamplesDown (block);
     }
@@ -130,7 +130,7 @@ TEST (Graph, AutoGainTypeAndSmoothingChangeNothingInTheOutput)
     setPlainValue (*changed.params().autoGainType, 1.0f);
     setPlainValue (*changed.params().autoGainSmoothing, 2.0f);
 
-    const auto input = makeNoise (2, 12 * blockSize, 0.5f, 22);
+    const auto input = makeNoise (2, 12 * graphBlockSize, 0.5f, 22);
     const auto expected = reference.process (input);
     const auto output = changed.process (input,
                                          [&] (int block, juce::MidiBuffer&)
@@ -149,7 +149,7 @@ TEST (Graph, OutputGainScalesTheProcessedSignalAndRampsToANewValue)
     setPlainValue (*attenuated.params().outputGain, -30.0f);
 
     constexpr int changeBlock = 10, rampSamples = 2400; // 0.05 s at 48 kHz
-    const auto input = makeNoise (2, (changeBlock + 8) * blockSize, 0.5f, 23);
+    const auto input = makeNoise (2, (changeBlock + 8) * graphBlockSize, 0.5f, 23);
     const auto expected = reference.process (input);
     const auto output = attenuated.process (input,
                                             [&] (int block, juce::MidiBuffer&)
@@ -165,7 +165,7 @@ TEST (Graph, OutputGainScalesTheProcessedSignalAndRampsToANewValue)
     const auto quiet = std::pow (10.0f, -1.5f);
     auto expectedGainAt = [&] (int n)
     {
-        const auto intoRamp = n - changeBlock * blockSize;
+        const auto intoRamp = n - changeBlock * graphBlockSize;
         if (intoRamp < 0)
             return quiet;
         return intoRamp + 1 >= rampSamples ? 1.0f
@@ -181,8 +181,8 @@ TEST (Graph, OutputGainScalesTheProcessedSignalAndRampsToANewValue)
                                                        expectedGainAt (n) * expected.getSample (channel, n)));
         return largest;
     };
-    const auto rampStart = changeBlock * blockSize, rampEnd = rampStart + rampSamples;
-    EXPECT_EQ (largestErrorBetween (5 * blockSize, rampStart), 0.0f);
+    const auto rampStart = changeBlock * graphBlockSize, rampEnd = rampStart + rampSamples;
+    EXPECT_EQ (largestErrorBetween (5 * graphBlockSize, rampStart), 0.0f);
     EXPECT_LE (largestErrorBetween (rampStart, rampEnd), 3.0e-5f);
     EXPECT_EQ (largestErrorBetween (rampEnd, output.getNumSamples()), 0.0f);
 }
@@ -190,14 +190,14 @@ TEST (Graph, OutputGainScalesTheProcessedSignalAndRampsToANewValue)
 TEST (Graph, SpectrumNodeLeavesTheAudioBitIdentical)
 {
     velmora::SpectrumAnalyserProcessor analyser;
-    analyser.prepareToPlay (48000.0, blockSize);
+    analyser.prepareToPlay (48000.0, graphBlockSize);
 
-    const auto input = makeNoise (2, 4 * blockSize, 0.9f, 24);
+    const auto input = makeNoise (2, 4 * graphBlockSize, 0.9f, 24);
     auto output = input;
     juce::MidiBuffer midi;
-    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    for (int start = 0; start < output.getNumSamples(); start += graphBlockSize)
     {
-        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, blockSize);
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, graphBlockSize);
         analyser.processBlock (block, midi);
     }
     expectIdentical (output, input, "spectrum analyser");

@@ -17,15 +17,15 @@ using kelvane::test::runMessageLoop;
 using kelvane::test::runMessageLoopUntil;
 namespace debianVst2 = kelvane::test::debianVst2;
 
-constexpr int loadTimeoutMilliseconds = 5000;
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+constexpr int vst2LoadTimeoutMilliseconds = 5000;
+constexpr double hostSampleRate = 48000.0;
+constexpr int hostBlockSize = 512;
 
 /** Three sines of unrelated periods inside the oversampling filters' pass band: shifted by any
     whole number of samples up to a second, the signal no longer matches itself. */
 juce::AudioBuffer<float> makeTestSignal (int numSamples, float amplitudeEach)
 {
-    return kelvane::test::makeTones (2, numSamples, sampleRate, { 211.0, 1733.0, 5003.0 }, amplitudeEach);
+    return kelvane::test::makeTones (2, numSamples, hostSampleRate, { 211.0, 1733.0, 5003.0 }, amplitudeEach);
 }
 
 bool isFinite (const juce::AudioBuffer<float>& buffer)
@@ -76,19 +76,19 @@ TEST (Vst2InProcess, DebianPluginsLoadPrepareAndProcessThroughJucesVstFormat)
             return;
 
         const auto description = kelvane::test::describeVst2InProcess (plugin);
-        auto instance = kelvane::test::createVst2InProcess (plugin, sampleRate, blockSize);
+        auto instance = kelvane::test::createVst2InProcess (plugin, hostSampleRate, hostBlockSize);
         ASSERT_NE (instance, nullptr);
         EXPECT_EQ (totalChannels (*instance, true), description.numInputChannels);
         EXPECT_EQ (totalChannels (*instance, false), description.numOutputChannels);
 
-        instance->prepareToPlay (sampleRate, blockSize);
+        instance->prepareToPlay (hostSampleRate, hostBlockSize);
         const auto numChannels = std::max (description.numInputChannels, description.numOutputChannels);
-        auto block = kelvane::test::makeNoise (numChannels, blockSize, 0.5f, 5);
+        auto block = kelvane::test::makeNoise (numChannels, hostBlockSize, 0.5f, 5);
         juce::MidiBuffer midi;
         for (int i = 0; i < 20; ++i)
             instance->processBlock (block, midi);
         EXPECT_TRUE (isFinite (block));
-        EXPECT_GT (block.getMagnitude (0, blockSize), 0.0f);
+        EXPECT_GT (block.getMagnitude (0, hostBlockSize), 0.0f);
         instance->releaseResources();
     }
 }
@@ -127,8 +127,8 @@ protected:
         const kelvane::test::ScopedJuceAssertionsExpected creatingADpfPlugin {
             kelvane::test::dpfLeavesTheObjectPointerEmpty
         };
-        return runMessageLoopUntil (isHosted, loadTimeoutMilliseconds) ? effect.processor.getHostedPluginInstance()
-                                                                       : nullptr;
+        return runMessageLoopUntil (isHosted, vst2LoadTimeoutMilliseconds) ? effect.processor.getHostedPluginInstance()
+                                                                           : nullptr;
     }
 
     /** Runs the test signal through the effect fully wet (its own stages neutral) and returns
@@ -148,7 +148,7 @@ protected:
         return kelvane::test::maxErrorFromDelayedInput (output, input, latency, 4800, 48000, gain);
     }
 
-    std::unique_ptr<PreparedProcessor> effect = std::make_unique<PreparedProcessor> (sampleRate, blockSize);
+    std::unique_ptr<PreparedProcessor> effect = std::make_unique<PreparedProcessor> (hostSampleRate, hostBlockSize);
 };
 
 TEST_F (Vst2HostingTest, TheThreeBandEqLoadsFromItsFileAndItsMasterGainSetsTheLevel)
@@ -197,7 +197,7 @@ TEST_F (Vst2HostingTest, TheHostedStateSurvivesASaveAndARestoreThroughFilterStat
                            Case { debianVst2::lspLimiterStereo, "th", 0.5f } })
     {
         SCOPED_TRACE (c.plugin.path);
-        PreparedProcessor saving (sampleRate, blockSize);
+        PreparedProcessor saving (hostSampleRate, hostBlockSize);
         auto* hosted = host (saving, c.plugin);
         ASSERT_NE (hosted, nullptr);
         auto* parameter = findParameter (*hosted, c.parameterName);
@@ -209,7 +209,7 @@ TEST_F (Vst2HostingTest, TheHostedStateSurvivesASaveAndARestoreThroughFilterStat
         saving.processor.getStateInformation (saved);
         EXPECT_TRUE (saving.processor.getState().nonParams.hostedPluginState.get().isNotEmpty());
 
-        PreparedProcessor restoring (sampleRate, blockSize);
+        PreparedProcessor restoring (hostSampleRate, hostBlockSize);
         restoring.processor.pluginManager->knownPluginList.addType (hosted->getPluginDescription());
         restoring.processor.setStateInformation (saved.getData(), (int) saved.getSize());
         auto* restored = waitForHosted (restoring, c.plugin.path);
@@ -236,7 +236,7 @@ TEST (Vst2HostingStress, UnloadingAVst2AndLoadingAVst3InItsPlaceWhileAudioRuns)
     if (IsSkipped())
         return;
 
-    PreparedProcessor effect (sampleRate, blockSize);
+    PreparedProcessor effect (hostSampleRate, hostBlockSize);
     auto& processor = effect.processor;
     const auto limiter = kelvane::test::describeVst2InProcess (debianVst2::lspLimiterStereo);
     const auto kelvane = kelvane::test::describeBuiltVst3();
@@ -258,7 +258,7 @@ TEST (Vst2HostingStress, UnloadingAVst2AndLoadingAVst3InItsPlaceWhileAudioRuns)
     std::thread audio (
         [&]
         {
-            auto signal = kelvane::test::makeNoise (2, blockSize, 0.25f, 17);
+            auto signal = kelvane::test::makeNoise (2, hostBlockSize, 0.25f, 17);
             juce::MidiBuffer midi;
             while (running)
             {

@@ -1,6 +1,6 @@
 #include "source/engine/state/PluginNonParameterState.h"
 #include "source/engine/state/PluginState.h"
-#include "tests/kit/state/MinimalProcessor.h"
+#include "support/StateProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 namespace
 {
+using kelvane::test::StateProcessor;
 using velmora::PluginParameterState;
 
 enum class Kind
@@ -69,12 +70,6 @@ const ParameterRow parameterTable[] {
     { "dsp_band_0eq_band_gain", "Gain", Kind::gain, 0.0f, 12.0f, 0.0f },
     { "dsp_band_0eq_band_type", "Filter Type", Kind::choice, 0.0f, 2.0f, 1.0f },
     { "dsp_band_0eq_band_on_off", "Bypass", Kind::onOff, 0.0f, 1.0f, 1.0f },
-};
-
-class StateProcessor : public kelvane::test::MinimalProcessor
-{
-public:
-    velmora::PluginState state { *this };
 };
 
 TEST (PluginParameterState, ProcessorListsTheSixteenParametersInHostOrder)

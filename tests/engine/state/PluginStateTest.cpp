@@ -1,8 +1,8 @@
 #include "source/engine/state/PluginState.h"
 #include "kit/state/JSONTextCodec.h"
 #include "support/ParameterValues.h"
+#include "support/StateProcessor.h"
 #include "support/TestEnvironment.h"
-#include "tests/kit/state/MinimalProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,7 @@
 
 namespace
 {
-class StateProcessor : public kelvane::test::MinimalProcessor
-{
-public:
-    velmora::PluginState state { *this };
-};
-
+using kelvane::test::StateProcessor;
 juce::MemoryBlock save (const velmora::PluginState& state)
 {
     juce::MemoryBlock block;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Decibels.h"
+
 #include "kit/dsp/BufferConversion.h"
 #include "kit/dsp/EQBand.h"
 #include "kit/dsp/EQProcessor.h"
@@ -14,6 +16,7 @@
 
 namespace
 {
+using kelvane::test::linearGain;
 using Batch = kit::DoublePairBatch;
 
 template <typename SampleType>
@@ -23,21 +26,16 @@ using StandardBand = kit::EQ::EQBand<SampleType, kit::LowShelfFilter<SampleType>
 template <typename SampleType>
 using StandardEQ = kit::EQ::EQProcessor<SampleType, 1, StandardBand<SampleType>>;
 
-constexpr int lowShelf = 0, peaking = 1, highShelf = 2;
-constexpr double sampleRate = 48000.0;
+constexpr int lowShelfType = 0, peakingType = 1, highShelfType = 2;
+constexpr double processorSampleRate = 48000.0;
 constexpr int rampLength = 2400; // 0.05 s at 48 kHz
-
-double linearGain (double decibels)
-{
-    return std::pow (10.0, decibels / 20.0);
-}
 
 struct BandSettings
 {
     double frequency = 1000.0;
     double q = 0.71;
     double gain = 1.0;
-    int type = peaking;
+    int type = peakingType;
     bool on = true;
 };
 
@@ -100,7 +98,7 @@ StandardEQ<Batch> makePreparedStereoEQ (const BandSettings& settings, int blockS
 {
     StandardEQ<Batch> eq;
     apply (eq, settings);
-    eq.prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
+    eq.prepare ({ processorSampleRate, (juce::uint32) blockSize, 1 });
     return eq;
 }
 
@@ -111,7 +109,7 @@ struct ReferenceFilter
     explicit ReferenceFilter (const BandSettings& settings)
     {
         filter.prepare (2);
-        filter.calcCoefs (settings.frequency, settings.q, settings.gain, sampleRate);
+        filter.calcCoefs (settings.frequency, settings.q, settings.gain, processorSampleRate);
     }
 
     /** The filtered samples start .. start + length of both channels (in order), continuing the state. */
@@ -162,7 +160,7 @@ Stereo slice (const Stereo& signal, int start, int length)
 TEST (EQProcessor, TypeChangeCrossFadesOverOneBlockAndClearsTheOldFilter)
 {
     constexpr int blockSize = 256;
-    BandSettings settings { 1000.0, 0.71, linearGain (12.0), lowShelf, true };
+    BandSettings settings { 1000.0, 0.71, linearGain (12.0), lowShelfType, true };
     const auto input = makeNoise (9 * blockSize, 1);
 
     auto eq = makePreparedStereoEQ (settings, blockSize);
@@ -170,7 +168,7 @@ TEST (EQProcessor, TypeChangeCrossFadesOverOneBlockAndClearsTheOldFilter)
                                    [settings] (int block)
                                    {
                                        auto s = settings;
-                                       s.type = (block >= 4 && block < 7) ? highShelf : lowShelf;
+                                       s.type = (block >= 4 && block < 7) ? highShelfType : lowShelfType;
                                        return s;
                                    });
 
@@ -192,7 +190,7 @@ TEST (EQProcessor, TypeChangeCrossFadesOverOneBlockAndClearsTheOldFilter)
 TEST (EQProcessor, OnOffCrossFadesAndAnOffBandPassesTheInput)
 {
     constexpr int blockSize = 300;
-    BandSettings settings { 2000.0, 1.5, linearGain (9.0), peaking, true };
+    BandSettings settings { 2000.0, 1.5, linearGain (9.0), peakingType, true };
     const auto input = makeNoise (8 * blockSize, 2);
 
     auto eq = makePreparedStereoEQ (settings, blockSize);
@@ -219,7 +217,7 @@ TEST (EQProcessor, OnOffCrossFadesAndAnOffBandPassesTheInput)
 TEST (EQProcessor, CoefficientsFollowTheRampSampleBySample)
 {
     constexpr int blockSize = 500;
-    BandSettings settings { 1000.0, 0.71, linearGain (12.0), peaking, true };
+    BandSettings settings { 1000.0, 0.71, linearGain (12.0), peakingType, true };
     const auto input = makeNoise (10 * blockSize, 3);
 
     auto eq = makePreparedStereoEQ (settings, blockSize);
@@ -240,7 +238,7 @@ TEST (EQProcessor, CoefficientsFollowTheRampSampleBySample)
     {
         const auto step = juce::jlimit (0, rampLength, n - 2 * blockSize + 1);
         reference.calcCoefs (1000.0 * std::pow (4.0, (double) step / rampLength), settings.q, settings.gain,
-                             sampleRate);
+                             processorSampleRate);
         expected.left.push_back (reference.processSample (input.left[(size_t) n], 0));
         expected.right.push_back (reference.processSample (input.right[(size_t) n], 1));
     }
@@ -251,8 +249,8 @@ TEST (EQProcessor, ResetStartsWithoutFadeAndWithTheRampsAtTheirTargets)
 {
     constexpr int blockSize = 128;
     const auto input = makeNoise (blockSize, 4);
-    BandSettings before { 500.0, 0.71, 1.0, lowShelf, true };
-    BandSettings after { 3000.0, 2.0, linearGain (-7.0), highShelf, true };
+    BandSettings before { 500.0, 0.71, 1.0, lowShelfType, true };
+    BandSettings after { 3000.0, 2.0, linearGain (-7.0), highShelfType, true };
 
     auto eq = makePreparedStereoEQ (before, blockSize);
     runStereo (eq, input, blockSize, [before] (int) { return before; });
@@ -281,7 +279,7 @@ TEST (EQProcessor, BandThenInverseBandReturnsTheInputOnceSettled)
         BandSettings s;
         const auto decibels = block >= 40 ? 6.0 : (block >= 5 ? 12.0 : 0.0);
         s.gain = linearGain (sign * decibels);
-        s.type = block >= 12 ? highShelf : peaking;
+        s.type = block >= 12 ? highShelfType : peakingType;
         s.frequency = block >= 20 ? 3000.0 : 1000.0;
         s.q = block >= 20 ? 2.0 : 0.71;
         s.on = ! (block >= 26 && block < 30);
@@ -309,7 +307,8 @@ TEST (EQProcessor, MonoBlockRunsInLaneZeroLikeADoubleBand)
     constexpr int blockSize = 256;
     const auto settingsForBlock = [] (int block)
     {
-        BandSettings s { 800.0, 1.2, linearGain (block >= 2 ? 10.0 : 3.0), block >= 6 ? lowShelf : peaking, true };
+        BandSettings s { 800.0, 1.2, linearGain (block >= 2 ? 10.0 : 3.0), block >= 6 ? lowShelfType : peakingType,
+                         true };
         s.on = block != 8 && block != 9;
         return s;
     };
@@ -319,8 +318,8 @@ TEST (EQProcessor, MonoBlockRunsInLaneZeroLikeADoubleBand)
     StandardEQ<double> doubleEQ;
     apply (pairEQ, settingsForBlock (0));
     apply (doubleEQ, settingsForBlock (0));
-    pairEQ.prepare ({ sampleRate, blockSize, 1 });
-    doubleEQ.prepare ({ sampleRate, blockSize, 1 });
+    pairEQ.prepare ({ processorSampleRate, blockSize, 1 });
+    doubleEQ.prepare ({ processorSampleRate, blockSize, 1 });
 
     kit::Buffer<double> expected;
     kit::Buffer<Batch> pairs;
@@ -353,9 +352,12 @@ TEST (EQProcessor, MonoBlockRunsInLaneZeroLikeADoubleBand)
 TEST (EQProcessor, StaysFiniteOverSampleRatesBlockSizesAndExtremeSettings)
 {
     const BandSettings extremes[] = {
-        { 20.0, 18.0, linearGain (12.0), lowShelf, true },    { 20000.0, 0.1, linearGain (-12.0), highShelf, true },
-        { 20000.0, 18.0, linearGain (12.0), peaking, true },  { 20.0, 0.1, linearGain (-12.0), peaking, true },
-        { 20.0, 18.0, linearGain (-12.0), highShelf, false }, { 20000.0, 18.0, linearGain (12.0), lowShelf, true },
+        { 20.0, 18.0, linearGain (12.0), lowShelfType, true },
+        { 20000.0, 0.1, linearGain (-12.0), highShelfType, true },
+        { 20000.0, 18.0, linearGain (12.0), peakingType, true },
+        { 20.0, 0.1, linearGain (-12.0), peakingType, true },
+        { 20.0, 18.0, linearGain (-12.0), highShelfType, false },
+        { 20000.0, 18.0, linearGain (12.0), lowShelfType, true },
     };
 
     for (auto rate : { 44100.0, 48000.0, 96000.0, 192000.0 })

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Decibels.h"
+
 #include "kit/dsp/AnalogEQPrototypes.h"
 #include "kit/dsp/HighShelfFilter.h"
 #include "kit/dsp/LowShelfFilter.h"
@@ -12,6 +14,7 @@
 
 namespace
 {
+using kelvane::test::linearGain;
 constexpr auto pi = juce::MathConstants<double>::pi;
 
 enum class BandType
@@ -33,11 +36,6 @@ const char* nameOf (BandType type)
         return "high shelf";
     }
     return "";
-}
-
-double linearGain (double decibels)
-{
-    return std::pow (10.0, decibels / 20.0);
 }
 
 kit::SecondOrderCoefficients design (BandType type, double frequency, double q, double gain, double sampleRate)

@@ -13,7 +13,7 @@ namespace
 {
 using kit::EQ::EQPlotFilterType;
 constexpr auto pi = juce::MathConstants<double>::pi;
-constexpr auto sampleRate = 48000.0;
+constexpr auto plotSampleRate = 48000.0;
 
 /** The impulse response of the filter the equaliser band runs for the plot type, over forty times
     a bound on its slowest pole's time constant (poles at f0 / sqrt (A) or above, of quality
@@ -29,15 +29,15 @@ std::vector<double> engineImpulseResponse (EQPlotFilterType type, double frequen
         filter = &lowShelf;
     else if (type == EQPlotFilterType::highShelf)
         filter = &highShelf;
-    lowShelf.calcCoefs (frequency, q, gain, sampleRate);
-    bell.calcCoefs (frequency, q, gain, sampleRate);
-    highShelf.calcCoefs (frequency, q, gain, sampleRate);
+    lowShelf.calcCoefs (frequency, q, gain, plotSampleRate);
+    bell.calcCoefs (frequency, q, gain, plotSampleRate);
+    highShelf.calcCoefs (frequency, q, gain, plotSampleRate);
     filter->prepare (1);
 
     const auto amplitude = std::sqrt (gain);
     const auto slowestTimeConstant =
         (2.0 * amplitude * q + amplitude / q + 1.0) * std::sqrt (amplitude) / (2.0 * pi * frequency);
-    std::vector<double> response ((size_t) (40.0 * slowestTimeConstant * sampleRate) + 64);
+    std::vector<double> response ((size_t) (40.0 * slowestTimeConstant * plotSampleRate) + 64);
     for (size_t n = 0; n < response.size(); ++n)
         response[n] = filter->processSample (n == 0 ? 1.0 : 0.0, 0);
     return response;
@@ -47,7 +47,7 @@ std::vector<double> engineImpulseResponse (EQPlotFilterType type, double frequen
 double measuredDecibels (const std::vector<double>& impulseResponse, double frequency)
 {
     std::complex<double> sum;
-    const auto step = std::polar (1.0, -2.0 * pi * frequency / sampleRate);
+    const auto step = std::polar (1.0, -2.0 * pi * frequency / plotSampleRate);
     auto phasor = std::complex<double> (1.0);
     for (auto sample : impulseResponse)
     {
@@ -80,7 +80,7 @@ TEST (EQPlotFilterType, PlotFollowsTheEngineFilterAt48kHz)
 
                     EXPECT_LT (errorAt (frequency), 1.0e-4) << where;
                     EXPECT_LT (errorAt (0.01), 1.0e-4) << where;
-                    for (auto probe = 10.0; probe <= sampleRate / 8.0; probe *= 1.1)
+                    for (auto probe = 10.0; probe <= plotSampleRate / 8.0; probe *= 1.1)
                         EXPECT_LT (errorAt (probe), 0.5) << where << ", probe " << probe << " Hz";
                 }
 }
