@@ -21,6 +21,10 @@ endif()
 
 list(APPEND KELVANE_SANITIZER_FLAGS -fno-omit-frame-pointer)
 add_compile_options(${KELVANE_SANITIZER_FLAGS})
+
+# Optimisation level 1 and line tables only: the sanitizers' reports keep their files and lines,
+# and the variant compiles in about two thirds of the normal build's time (the last -O and -g win).
+add_compile_options(-O1 -g1)
 add_link_options(${KELVANE_SANITIZER_FLAGS})
 
 # The instrumentation hides initialisations from GCC's flow analysis, which then warns wrongly

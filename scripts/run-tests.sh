@@ -2,8 +2,8 @@
 # Installs, checks that no layer includes code it must not know of and that every source file is
 # formatted, builds everything (plug-in, standalone program, tests, benchmarks) and runs every test;
 # then builds the tests with AddressSanitizer and UndefinedBehaviourSanitizer and runs every test
-# again. Tests that open windows get a virtual display. ThreadSanitizer has its own command in the
-# README.
+# again; then builds them with ThreadSanitizer and runs the tests labelled "threads" (those that
+# start threads or wait for them). Tests that open windows get a virtual display.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${KELVANE_BUILD_DIR:-$root/build}"
@@ -19,3 +19,7 @@ cmake --build "$build_dir"
 cd "$root"
 export CTEST_PARALLEL_LEVEL="$(nproc)"
 xvfb-run -a cmake --workflow --preset asan
+
+# The ThreadSanitizer variant in build-tsan/. Its runtime needs the fixed memory layout that
+# address-space randomisation would break on current kernels.
+setarch "$(uname -m)" -R xvfb-run -a cmake --workflow --preset tsan
