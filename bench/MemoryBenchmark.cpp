@@ -1,3 +1,4 @@
+#include "bench/BenchmarkSettings.h"
 #include "source/engine/PluginProcessor.h"
 #include "source/engine/graph/DeEqualizerProcessor.h"
 #include "source/engine/graph/DryWetMixerProcessor.h"
@@ -21,8 +22,8 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+using kelvane::bench::blockSize;
+using kelvane::bench::sampleRate;
 constexpr int instances = 16;
 
 std::size_t residentBytes()
