@@ -14,18 +14,21 @@ if(KELVANE_SANITIZER STREQUAL "")
 elseif(KELVANE_SANITIZER STREQUAL "address")
     set(KELVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 elseif(KELVANE_SANITIZER STREQUAL "thread")
+    # moodycamel's queue (the deferred state loads) orders memory with fences, which ThreadSanitizer
+    # does not model; GCC says so at every use. A race the fences prevent would be reported as one.
     set(KELVANE_SANITIZER_FLAGS -fsanitize=thread)
+    add_compile_options(-Wno-tsan)
 else()
     message(FATAL_ERROR "KELVANE_SANITIZER must be empty, address or thread, not '${KELVANE_SANITIZER}'")
 endif()
 
 list(APPEND KELVANE_SANITIZER_FLAGS -fno-omit-frame-pointer)
 add_compile_options(${KELVANE_SANITIZER_FLAGS})
-
-# Optimisation level 1 and line tables only: the sanitizers' reports keep their files and lines,
-# and the variant compiles in about two thirds of the normal build's time (the last -O and -g win).
-add_compile_options(-O1 -g1)
 add_link_options(${KELVANE_SANITIZER_FLAGS})
+
+# Optimisation level 1 and line tables only (the last -O and -g given win): the sanitizers' reports
+# keep their files and lines, and a file compiles in about 70% of its time at -O2 -g.
+add_compile_options(-O1 -g1)
 
 # The instrumentation hides initialisations from GCC's flow analysis, which then warns wrongly
 # (std::regex, std::function); the normal build keeps this warning.

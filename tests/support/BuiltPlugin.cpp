@@ -21,7 +21,7 @@ juce::PluginDescription describeBuiltVst3()
                       << found.size();
         return {};
     }
-    return *found[0];
+    return *found.getUnchecked (0);
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (double sampleRate, int blockSize)
