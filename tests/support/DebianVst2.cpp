@@ -42,7 +42,7 @@ juce::PluginDescription describeVst2InProcess (const DebianVst2& plugin)
         ADD_FAILURE() << "expected one description in " << plugin.path << ", found " << found.size();
         return {};
     }
-    return *found[0];
+    return *found.getUnchecked (0);
 }
 
 std::unique_ptr<juce::AudioPluginInstance> createVst2InProcess (const DebianVst2& plugin, double sampleRate,
