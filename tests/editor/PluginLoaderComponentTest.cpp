@@ -200,12 +200,19 @@ TEST (PluginLoaderInEditor, ADoubleClickOnARowLoadsThatPluginIntoTheSlot)
 
     const auto hostedLatency = processor.getHostedPluginInstance()->getLatencySamples();
     EXPECT_GT (hostedLatency, 0);
+    // The hosted VST3 reports its latency from its own message thread, so it may reach the effect
+    // after a block has gone by: blocks keep coming, as from a host, until the effect reports it.
     juce::AudioBuffer<float> block (2, effect.blockSize);
-    block.clear();
     juce::MidiBuffer midi;
-    processor.processBlock (block, midi);
     const auto expected = effect.oversamplingLatency() + hostedLatency;
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return processor.getLatencySamples() == expected; }, 1000))
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            block.clear();
+            processor.processBlock (block, midi);
+            return processor.getLatencySamples() == expected;
+        },
+        10000))
         << processor.getLatencySamples() << " instead of " << expected;
 }
 

@@ -131,9 +131,16 @@ TEST_F (PluginManagerTest, LoadsAListedVst3BetweenTheSaturationAndTheInverseEqua
 
     const auto hostedLatency = processor().getHostedPluginInstance()->getLatencySamples();
     EXPECT_GT (hostedLatency, 0) << "the hosted Kelvane has its own oversampling latency";
-    processOneBlock();
+    // The hosted VST3 reports its latency from its own message thread, so it may reach the effect
+    // after a block has gone by: blocks keep coming, as from a host, until the effect reports it.
     const auto expected = hostedLatency + effect->oversamplingLatency();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return processor().getLatencySamples() == expected; }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            processOneBlock();
+            return processor().getLatencySamples() == expected;
+        },
+        10000));
     runMessageLoop (50);
     EXPECT_EQ (reports.latencyChanges, 1);
 
