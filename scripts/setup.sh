@@ -12,7 +12,7 @@ packages=(
     nlohmann-json3-dev libxsimd-dev libspdlog-dev libfmt-dev
     libconcurrentqueue-dev libreaderwriterqueue-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth openbox x11-utils       # a virtual desktop with a window manager for the tests
     fst-dev                             # VST2 declarations for JUCE's VST hosting
     lsp-plugins-vst dpf-plugins-vst     # real VST2 plug-ins the hosting and scan tests load
 )
