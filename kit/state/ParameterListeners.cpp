@@ -70,7 +70,7 @@ ScopedConnection ParameterListeners::addParameterListener (const juce::RangedAud
                                                            ParameterListenerThread thread,
                                                            std::function<void()> listener)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     const auto found = std::find (parameters.begin(), parameters.end(), &parameter);
     if (found == parameters.end())

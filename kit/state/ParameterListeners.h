@@ -34,8 +34,10 @@ public:
     ~ParameterListeners() override;
 
     /** Calls listener after every change of the parameter, on the given thread; the listening ends
-        with the returned connection. Message thread. An audio-thread listener must not connect or
-        disconnect listeners itself. */
+        with the returned connection. Message thread, or a thread that holds the message manager's
+        lock: a plug-in wrapper builds and deletes an editor on the host's thread under that lock,
+        which keeps the message thread, and with it the polling timer, waiting. An audio-thread
+        listener must not connect or disconnect listeners itself. */
     [[nodiscard]] ScopedConnection addParameterListener (const juce::RangedAudioParameter& parameter,
                                                          ParameterListenerThread thread,
                                                          std::function<void()> listener);

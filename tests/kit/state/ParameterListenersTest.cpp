@@ -1,6 +1,7 @@
 #include "kit/state/ParameterListeners.h"
 #include "support/TestEnvironment.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -109,5 +110,41 @@ TEST_F (ParameterListenersTest, EndedConnectionsAreNotCalled)
 
     EXPECT_EQ (messageThreadCalls, 0);
     EXPECT_EQ (audioThreadCalls, 0);
+}
+
+// A plug-in wrapper builds an editor (whose controls connect here) on the host's thread while it
+// holds the message manager's lock, which keeps the message thread and its timer waiting.
+TEST_F (ParameterListenersTest, AThreadHoldingTheMessageManagerLockMayConnect)
+{
+    int calls = 0;
+    kit::ScopedConnection connection;
+    std::atomic<bool> connected { false };
+    std::thread wrapper (
+        [&]
+        {
+            const juce::MessageManagerLock lock;
+            connection = listeners.addParameterListener (*parameters.enabled,
+                                                         kit::ParameterListenerThread::MessageThread, [&] { ++calls; });
+            connected = true;
+        });
+    EXPECT_TRUE (kelvane::test::runMessageLoopUntil ([&] { return connected.load(); }, 5000));
+    wrapper.join();
+
+    parameters.enabled->setValueNotifyingHost (1.0f);
+    EXPECT_EQ (calls, 1);
+}
+
+TEST_F (ParameterListenersTest, AThreadWithoutTheMessageManagerLockMayNotConnect)
+{
+    kit::ScopedConnection connection;
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS (std::thread (
+                                                [&]
+                                                {
+                                                    connection = listeners.addParameterListener (
+                                                        *parameters.enabled,
+                                                        kit::ParameterListenerThread::MessageThread, [] {});
+                                                })
+                                                .join(),
+                                            "ParameterListeners.cpp");
 }
 } // namespace
