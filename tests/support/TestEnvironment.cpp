@@ -6,13 +6,6 @@
 #include <filesystem>
 #include <mutex>
 
-namespace juce
-{
-// JUCE's own one-message step of the Linux message loop; the product is built without modal
-// loops, so the tests drive the loop through this.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace kelvane::test
 {
 namespace
@@ -97,26 +90,5 @@ ScopedJuceAssertionsExpected::~ScopedJuceAssertionsExpected()
     const std::scoped_lock lock (allowedAssertionsLock);
     for (const auto& message : messages)
         allowedAssertions.remove (allowedAssertions.indexOf (message)); // one: allowances may nest
-}
-
-void runMessageLoop (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
-bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return condition();
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
 }
 } // namespace kelvane::test

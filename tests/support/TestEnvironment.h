@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -44,11 +46,4 @@ public:
 private:
     juce::StringArray messages;
 };
-
-/** Runs the message loop of the calling (message) thread for the given time. */
-void runMessageLoop (int milliseconds);
-
-/** Runs the message loop, one message at a time, until the condition holds or the time is up;
-    returns the condition. */
-bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMilliseconds);
 } // namespace kelvane::test

@@ -1,85 +1,26 @@
 #include "support/TestEnvironment.h"
+#include "validation/EditorOnDesktop.h"
 #include "validation/HostedEffect.h"
+#include "validation/PlayingThread.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 namespace
 {
+using kelvane::test::EditorOnDesktop;
 using kelvane::test::HostedEffect;
+using kelvane::test::PlayingThread;
 
-/** Plays silence through the plug-in on a thread of its own until destroyed. */
-class AudioThread
+/** Plays silence through the effect until destroyed. */
+PlayingThread playSilence (HostedEffect& effect)
 {
-public:
-    explicit AudioThread (HostedEffect& effectToPlay)
-        : effect (effectToPlay)
-        , thread (
-              [this]
-              {
-                  const juce::AudioBuffer<float> silence (2, effect.getMaximumBlockSize());
-                  while (! stop.load())
-                  {
-                      effect.process (silence);
-                      ++blocks;
-                  }
-              })
-    {
-    }
+    return PlayingThread ([&effect, silence = juce::AudioBuffer<float> (2, effect.getMaximumBlockSize())]
+                          { effect.process (silence); });
+}
 
-    ~AudioThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-    std::atomic<int> blocks { 0 };
-
-private:
-    HostedEffect& effect;
-    std::atomic<bool> stop { false };
-    std::thread thread;
-};
-
-/** The plug-in's editor as a host shows it: in a window of the host's own on the desktop. */
-class HostWindow
+bool opensAtTheEffectsDefaultSize (const EditorOnDesktop& window)
 {
-public:
-    explicit HostWindow (HostedEffect& effect)
-        : editor (effect.instance().createEditorIfNeeded())
-    {
-        if (editor == nullptr)
-            return;
-
-        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        editor->setVisible (true);
-    }
-
-    // JUCE 7.0.5's embedding of a plug-in's X window answers each resize of that window with a
-    // message that holds a raw pointer to the embedding (juce_linux_XEmbedComponent.cpp:546). A
-    // host that deletes the editor while such a message waits has it read freed memory, so this
-    // host first takes the window off the screen and lets the waiting messages run.
-    ~HostWindow()
-    {
-        if (editor == nullptr)
-            return;
-
-        editor->removeFromDesktop();
-        kelvane::test::runMessageLoop (100);
-    }
-
-    juce::AudioProcessorEditor* get() const { return editor.get(); }
-
-private:
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-};
-
-bool opensAtTheEffectsDefaultSize (const HostWindow& window)
-{
-    return kelvane::test::runMessageLoopUntil (
-        [&] { return window.get()->getWidth() == 1500 && window.get()->getHeight() == 780; }, 5000);
+    return window.waitForSize (1500, 780);
 }
 
 TEST (Vst3Editor, OpensResizesAndClosesWhileProcessingTwice)
@@ -87,11 +28,11 @@ TEST (Vst3Editor, OpensResizesAndClosesWhileProcessingTwice)
     HostedEffect effect;
     ASSERT_TRUE (effect.isLoaded());
     ASSERT_TRUE (effect.instance().hasEditor());
-    AudioThread audio (effect);
+    const auto audio = playSilence (effect);
 
     for (int round = 0; round < 2; ++round)
     {
-        HostWindow window (effect);
+        EditorOnDesktop window (effect.instance());
         ASSERT_NE (window.get(), nullptr);
         EXPECT_TRUE (opensAtTheEffectsDefaultSize (window)) << window.get()->getBounds().toString();
 
@@ -104,19 +45,20 @@ TEST (Vst3Editor, OpensResizesAndClosesWhileProcessingTwice)
         kelvane::test::runMessageLoop (200);
     }
 
-    const auto blocksBefore = audio.blocks.load();
+    const auto blocksBefore = audio.blocks();
     kelvane::test::runMessageLoop (50);
-    EXPECT_GT (audio.blocks.load(), blocksBefore) << "the audio kept running";
+    EXPECT_GT (audio.blocks(), blocksBefore) << "the audio kept running";
 }
 
 TEST (Vst3Editor, TwoEditorsAtOnce)
 {
     HostedEffect first, second;
     ASSERT_TRUE (first.isLoaded() && second.isLoaded());
-    AudioThread firstAudio (first), secondAudio (second);
+    const auto firstAudio = playSilence (first);
+    const auto secondAudio = playSilence (second);
 
-    auto a = std::make_unique<HostWindow> (first);
-    auto b = std::make_unique<HostWindow> (second);
+    auto a = std::make_unique<EditorOnDesktop> (first.instance());
+    auto b = std::make_unique<EditorOnDesktop> (second.instance());
     ASSERT_TRUE (a->get() != nullptr && b->get() != nullptr);
     EXPECT_TRUE (opensAtTheEffectsDefaultSize (*a));
     EXPECT_TRUE (opensAtTheEffectsDefaultSize (*b));

@@ -1,0 +1,192 @@
+#include "support/DebianVst2.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
+
+namespace
+{
+namespace debianVst2 = kelvane::test::debianVst2;
+using kelvane::test::JuceAssertion;
+
+/** Whose copy of JUCE wrote an assertion: the plug-in's or the host's own. */
+enum class AssertingLibrary
+{
+    plugin,
+    host
+};
+
+/** A JUCE assertion that a host step is known to meet, and why it is not the effect's fault. */
+struct ExpectedHostAssertion
+{
+    AssertingLibrary library;
+    const char* step;
+    JuceAssertion assertion;
+    const char* reason;
+};
+
+// Every assertion the host session may meet, with its reason. Nothing of the effect's own code is
+// here: a new line means the effect asserts, or does something JUCE asserts on.
+const ExpectedHostAssertion expectedHostAssertions[] = {
+    { AssertingLibrary::plugin,
+      "release",
+      { "juce_Timer.cpp", 325 },
+      "JUCE's VST3 wrapper shuts the plug-in's JUCE down when the host releases the last instance, on the "
+      "host's thread and after stopping its own message thread; JUCE's image cache (juce_ImageCache.cpp:29, a "
+      "timer deleted at shutdown, started by the editor's images) is then deleted with its timer still running, "
+      "which its destructor does not stop." },
+    { AssertingLibrary::host,
+      "state",
+      { "juce_VST3PluginFormat.cpp", 2974 },
+      "JUCE's VST3 hosting asserts whenever a state is read off its message thread, then takes its message "
+      "manager's lock: what a host that saves on a thread of its own gets from any VST3." },
+    { AssertingLibrary::host,
+      "state",
+      { "juce_VST3PluginFormat.cpp", 2994 },
+      "The same for a state set off the host's message thread." },
+    { AssertingLibrary::host,
+      "state",
+      { "juce_VST3PluginFormat.cpp", 3635 },
+      "While the host sets a state on its own thread, it hands it to the plug-in's controller there, whose JUCE "
+      "wrapper announces the new parameter values at once (restartComponent); JUCE's hosting asserts that such "
+      "an announcement comes from its message thread." },
+    { AssertingLibrary::host,
+      "hosted swap",
+      { "juce_VST3PluginFormat.cpp", 3635 },
+      "On Linux JUCE's VST3 wrapper runs a message thread of its own until a host shows its editor, and announces "
+      "a new latency and new parameter values (the effect's state version, bumped by each hosted plug-in) from "
+      "there; JUCE's hosting asserts that such an announcement comes from its message thread." },
+};
+
+/** What the host process wrote and how it ended. */
+struct Vst3HostRun
+{
+    juce::String output;
+    bool finished = false;
+    juce::uint32 exitCode = 0;
+};
+
+Vst3HostRun runVst3Host (const juce::StringArray& arguments)
+{
+    // Generous: the sanitized builds on two busy cores are many times slower than a normal one.
+    constexpr int hostTimeoutSeconds = 240;
+
+    juce::StringArray command { KELVANE_VST3_HOST };
+    command.addArray (arguments);
+    juce::ChildProcess host;
+    if (! host.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {};
+
+    auto output = std::async (std::launch::async, [&host] { return host.readAllProcessOutput(); });
+    Vst3HostRun run;
+    run.finished = output.wait_for (std::chrono::seconds (hostTimeoutSeconds)) == std::future_status::ready;
+    if (! run.finished)
+        host.kill();
+
+    run.output = output.get();
+    host.waitForProcessToFinish (10000);
+    run.exitCode = host.getExitCode();
+    return run;
+}
+
+const ExpectedHostAssertion* findExpectedHostAssertion (AssertingLibrary library, const juce::String& step,
+                                                        const juce::String& message)
+{
+    for (const auto& expected : expectedHostAssertions)
+        if (expected.library == library && step == expected.step &&
+            message == juce::String (expected.assertion.file) + ":" + juce::String (expected.assertion.line))
+            return &expected;
+    return nullptr;
+}
+
+/** The assertion lines of the run that no expected assertion names, as "library, step: file:line",
+    each with the number of times it was written. */
+std::map<juce::String, int> findUnexpectedHostAssertions (const juce::String& output)
+{
+    constexpr auto assertionPrefix = "JUCE Assertion failure in ";
+    constexpr auto hostPrefix = "host: ";
+    constexpr auto stepPrefix = "kelvane-host: step ";
+
+    std::map<juce::String, int> unexpected;
+    juce::String step = "start";
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        if (line.startsWith (stepPrefix))
+            step = line.fromFirstOccurrenceOf (stepPrefix, false, false);
+
+        const auto library = line.startsWith (hostPrefix) ? AssertingLibrary::host : AssertingLibrary::plugin;
+        const auto text =
+            library == AssertingLibrary::host ? line.fromFirstOccurrenceOf (hostPrefix, false, false) : line;
+        if (! text.startsWith (assertionPrefix))
+            continue;
+
+        const auto place = text.fromFirstOccurrenceOf (assertionPrefix, false, false).trim();
+        if (findExpectedHostAssertion (library, step, place) == nullptr)
+            ++unexpected[(library == AssertingLibrary::host ? "host, " : "plug-in, ") + step + ": " + place];
+    }
+    return unexpected;
+}
+
+juce::String describeAssertionCounts (const std::map<juce::String, int>& assertions)
+{
+    juce::String text;
+    for (const auto& [place, count] : assertions)
+        text << "  " << count << " x " << place << "\n";
+    return text;
+}
+
+void expectOnlyExpectedHostAssertions (const Vst3HostRun& run)
+{
+    ASSERT_TRUE (run.finished) << "the host did not finish:\n" << run.output;
+    EXPECT_EQ (run.exitCode, 0u) << run.output;
+    EXPECT_TRUE (run.output.contains ("kelvane-host: done")) << run.output;
+
+    const auto unexpected = findUnexpectedHostAssertions (run.output);
+    EXPECT_TRUE (unexpected.empty()) << "unexpected JUCE assertions (library, host step: place):\n"
+                                     << describeAssertionCounts (unexpected);
+}
+
+// The built VST3 in a host of its own process, whose stderr is the only place the plug-in's copy of
+// JUCE reports to: instances made, asked for an editor, editors opened, resized and closed twice,
+// two editors at once, states saved and restored on other threads, processing while parameters
+// move, two plug-ins swapped in the effect's slot, and the module unloaded.
+TEST (Vst3PluginAssertions, NoneUnexplainedWhileAHostUsesEveryPartOfThePlugin)
+{
+    const auto first = debianVst2::lspLimiterStereo, second = debianVst2::lspCompDelayStereo;
+    kelvane::test::skipUnlessInstalled ({ first, second });
+    if (IsSkipped())
+        return;
+
+    expectOnlyExpectedHostAssertions (runVst3Host ({ "every-step", KELVANE_VST3_BUNDLE, first.path, second.path }));
+}
+
+// A host that only asks whether there is an editor (JUCE's hosting makes one and drops it) never
+// attaches its run loop: the plug-in's own message thread stays its message thread, and the
+// plug-in's JUCE shuts down from there when the module is unloaded.
+TEST (Vst3PluginAssertions, NoneUnexplainedWhenAHostOnlyAsksForTheEditor)
+{
+    expectOnlyExpectedHostAssertions (runVst3Host ({ "editor-question", KELVANE_VST3_BUNDLE }));
+}
+
+// The check itself: an assertion is excused only by the library, the step and the place that
+// name it together.
+TEST (Vst3PluginAssertions, OnlyTheNamedLibraryStepAndPlaceExcuseAnAssertion)
+{
+    const auto output = juce::String ("kelvane-host: step release\n"
+                                      "JUCE Assertion failure in juce_Timer.cpp:325\n"
+                                      "host: JUCE Assertion failure in juce_Timer.cpp:325\n"
+                                      "JUCE Assertion failure in juce_Timer.cpp:326\n"
+                                      "kelvane-host: step editor\n"
+                                      "JUCE Assertion failure in juce_Timer.cpp:325\n"
+                                      "JUCE Assertion failure in ParameterListeners.cpp:73\n"
+                                      "JUCE Assertion failure in ParameterListeners.cpp:73\n");
+
+    const std::map<juce::String, int> expected { { "host, release: juce_Timer.cpp:325", 1 },
+                                                 { "plug-in, release: juce_Timer.cpp:326", 1 },
+                                                 { "plug-in, editor: juce_Timer.cpp:325", 1 },
+                                                 { "plug-in, editor: ParameterListeners.cpp:73", 2 } };
+    EXPECT_EQ (findUnexpectedHostAssertions (output), expected);
+}
+} // namespace

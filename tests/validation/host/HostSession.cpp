@@ -1,0 +1,276 @@
+#include "validation/host/HostSession.h"
+
+#include "source/protocol/PropertiesOptions.h"
+#include "support/MessageLoop.h"
+#include "validation/EditorOnDesktop.h"
+#include "validation/PlayingThread.h"
+#include "validation/host/SavedEffectState.h"
+
+#include <iostream>
+#include <thread>
+
+namespace kelvane::host
+{
+namespace
+{
+    constexpr double hostSampleRate = 48000.0;
+    constexpr int hostBlockSize = 256;
+    constexpr int defaultWidth = 1500, defaultHeight = 780;
+
+    // Waits are bounds on slow sanitized runs, never what a step measures.
+    constexpr int loadMilliseconds = 30000;
+
+    void announceStep (const char* name)
+    {
+        std::cerr << "kelvane-host: step " << name << std::endl;
+    }
+
+    bool fail (const juce::String& why)
+    {
+        std::cerr << "kelvane-host: failed: " << why << std::endl;
+        return false;
+    }
+
+    juce::AudioBuffer<float> makeNoiseBlock (int seed)
+    {
+        juce::AudioBuffer<float> block (2, hostBlockSize);
+        juce::Random random (seed);
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            for (int n = 0; n < block.getNumSamples(); ++n)
+                block.setSample (channel, n, random.nextFloat() - 0.5f);
+        return block;
+    }
+
+    /** Plays noise through the plug-in on a thread of its own until destroyed. */
+    test::PlayingThread playNoise (juce::AudioPluginInstance& plugin, int seed)
+    {
+        return test::PlayingThread (
+            [&plugin, noise = makeNoiseBlock (seed), block = juce::AudioBuffer<float> (2, hostBlockSize)]() mutable
+            {
+                juce::MidiBuffer midi;
+                block.makeCopyOf (noise, true);
+                plugin.processBlock (block, midi);
+            });
+    }
+
+    juce::var savedDocument (juce::AudioPluginInstance& plugin)
+    {
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        return readEffectDocument (state);
+    }
+
+    juce::String hostedPluginState (juce::AudioPluginInstance& plugin)
+    {
+        return nonParameterValue (savedDocument (plugin), "filterState").toString();
+    }
+
+    /** Hands the effect a state whose slot holds that plug-in (none when empty), and runs the
+        message loop until the effect reports a hosted state other than the one it had. */
+    bool hostInEffectsSlot (juce::AudioPluginInstance& effect, const juce::String& identifier)
+    {
+        auto document = savedDocument (effect);
+        const auto before = nonParameterValue (document, "filterState").toString();
+        setNonParameterValue (document, "filterState", juce::String());
+        setNonParameterValue (document, "file_or_identifier", identifier);
+
+        const auto state = makeHostState (document);
+        effect.setStateInformation (state.getData(), (int) state.getSize());
+
+        const auto hosted = [&]
+        {
+            const auto now = hostedPluginState (effect);
+            return identifier.isEmpty() ? now.isEmpty() : (now.isNotEmpty() && now != before);
+        };
+        return test::runMessageLoopUntil (hosted, loadMilliseconds) ||
+               fail ("the effect did not host \"" + identifier + "\" in its slot");
+    }
+} // namespace
+
+HostSession::HostSession (juce::File bundle, juce::File firstPlugin, juce::File secondPlugin)
+    : effectBundle (std::move (bundle))
+    , firstHostedPlugin (std::move (firstPlugin))
+    , secondHostedPlugin (std::move (secondPlugin))
+{
+}
+
+HostSession::~HostSession()
+{
+    releaseInstances();
+}
+
+bool HostSession::runEveryStep()
+{
+    return listHostedPlugins() && createInstances() && askForEditors() && openResizeAndCloseEditorTwice() &&
+           openTwoEditorsAtOnce() && saveAndRestoreStateFromOtherThreads() && processWhileParametersMove() &&
+           swapHostedPlugins();
+}
+
+bool HostSession::runUpToTheEditorQuestion()
+{
+    return createInstances() && askForEditors();
+}
+
+// The effect reads its known-plug-in list from its settings when an instance is made; a scan
+// would write it there.
+bool HostSession::listHostedPlugins()
+{
+    juce::VSTPluginFormat format;
+    juce::KnownPluginList known;
+    for (const auto& file : { firstHostedPlugin, secondHostedPlugin })
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, file.getFullPathName());
+        if (found.isEmpty())
+            return fail ("no plug-in in " + file.getFullPathName());
+        known.addType (*found.getFirst());
+    }
+
+    juce::PropertiesFile settings (velmora::createPropertiesOptions ("Kelvane", ".props"));
+    settings.setValue ("pluginList", known.createXml().get());
+    return settings.saveIfNeeded() || fail ("could not write " + settings.getFile().getFullPathName());
+}
+
+std::unique_ptr<juce::AudioPluginInstance> HostSession::createEffect()
+{
+    juce::VST3PluginFormat format;
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (effectDescription, hostSampleRate, hostBlockSize, error);
+    if (instance == nullptr)
+    {
+        fail ("could not create the effect: " + error);
+        return nullptr;
+    }
+
+    instance->prepareToPlay (hostSampleRate, hostBlockSize);
+    return instance;
+}
+
+bool HostSession::createInstances()
+{
+    announceStep ("create");
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, effectBundle.getFullPathName());
+    if (found.size() != 1)
+        return fail ("expected one plug-in in " + effectBundle.getFullPathName());
+
+    effectDescription = *found.getFirst();
+    first = createEffect();
+    second = createEffect();
+    return first != nullptr && second != nullptr;
+}
+
+// JUCE's VST3 hosting answers hasEditor() by making an editor and dropping it at once.
+bool HostSession::askForEditors()
+{
+    announceStep ("hasEditor");
+    return (first->hasEditor() && second->hasEditor()) || fail ("the effect says it has no editor");
+}
+
+bool HostSession::openResizeAndCloseEditorTwice()
+{
+    announceStep ("editor");
+    const auto audio = playNoise (*first, 1);
+    for (int round = 0; round < 2; ++round)
+    {
+        const test::EditorOnDesktop window (*first);
+        if (window.get() == nullptr || ! window.waitForSize (defaultWidth, defaultHeight))
+            return fail ("the editor did not open at its default size");
+
+        window.get()->setSize (1300, 700);
+        if (! window.waitForSize (1300, 700))
+            return fail ("the editor did not take a new size");
+        window.get()->setSize (defaultWidth, defaultHeight);
+        test::runMessageLoop (200);
+    }
+    return true;
+}
+
+bool HostSession::openTwoEditorsAtOnce()
+{
+    announceStep ("two editors");
+    const auto firstAudio = playNoise (*first, 2);
+    const auto secondAudio = playNoise (*second, 3);
+
+    auto a = std::make_unique<test::EditorOnDesktop> (*first);
+    const test::EditorOnDesktop b (*second);
+    if (a->get() == nullptr || b.get() == nullptr || ! a->waitForSize (defaultWidth, defaultHeight) ||
+        ! b.waitForSize (defaultWidth, defaultHeight))
+        return fail ("two editors did not open at their default size");
+
+    a.reset();
+    b.get()->setSize (1400, 760);
+    return b.waitForSize (1400, 760) || fail ("the second editor did not take a new size");
+}
+
+// Some hosts save and restore projects on a thread of their own while the audio runs; JUCE's
+// VST3 hosting then takes the message manager's lock, which the message loop here grants.
+bool HostSession::saveAndRestoreStateFromOtherThreads()
+{
+    announceStep ("state");
+    const auto audio = playNoise (*first, 4);
+
+    juce::MemoryBlock saved;
+    std::atomic<bool> done { false };
+    std::thread saver (
+        [&]
+        {
+            first->getStateInformation (saved);
+            done = true;
+        });
+    test::runMessageLoopUntil ([&] { return done.load(); }, loadMilliseconds);
+    saver.join();
+    if (saved.isEmpty())
+        return fail ("the effect saved nothing");
+
+    done = false;
+    std::thread restorer (
+        [&]
+        {
+            second->setStateInformation (saved.getData(), (int) saved.getSize());
+            done = true;
+        });
+    test::runMessageLoopUntil ([&] { return done.load(); }, loadMilliseconds);
+    restorer.join();
+
+    // The effect applies a state set off its message thread at that thread's next timer tick.
+    test::runMessageLoop (200);
+    return true;
+}
+
+bool HostSession::processWhileParametersMove()
+{
+    announceStep ("processing");
+    const auto audio = playNoise (*first, 5);
+    juce::Random random (6);
+    for (int move = 0; move < 200; ++move)
+    {
+        for (auto* parameter : first->getParameters())
+            parameter->setValueNotifyingHost (random.nextFloat());
+        test::runMessageLoop (2);
+    }
+    return audio.blocks() > 0 || fail ("no block was processed");
+}
+
+// A restored state brings a plug-in into the effect's slot, and then another. The effect's editor
+// stays closed: with it open, the hosted plug-in's editor opens too, and Debian's LSP editors were
+// seen to crash in their own UI thread when closed on a busy machine.
+bool HostSession::swapHostedPlugins()
+{
+    announceStep ("hosted swap");
+    for (auto* parameter : first->getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+    const auto audio = playNoise (*first, 7);
+    return hostInEffectsSlot (*first, firstHostedPlugin.getFullPathName()) &&
+           hostInEffectsSlot (*first, secondHostedPlugin.getFullPathName()) && hostInEffectsSlot (*first, {});
+}
+
+void HostSession::releaseInstances()
+{
+    announceStep ("release");
+    first.reset();
+    second.reset();
+}
+} // namespace kelvane::host

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace kelvane::host
+{
+/**
+    Drives the built Kelvane.vst3 through JUCE's VST3 hosting the way a person's host does, one
+    step after another: instances made, their editors asked about, opened, resized and closed,
+    states saved and restored from other threads, audio processed, plug-ins swapped in the
+    effect's slot. Before each step it writes "kelvane-host: step NAME" to stderr, so the plug-in's
+    own output (its copy of JUCE writes its assertions there) can be told apart by step.
+
+    Message thread (the program's main thread).
+*/
+class HostSession
+{
+public:
+    /** The two plug-in files are hosted in the effect's slot, one after the other, when every
+        step runs. */
+    HostSession (juce::File effectBundle, juce::File firstHostedPlugin, juce::File secondHostedPlugin);
+    ~HostSession();
+
+    /** Runs every step; returns false, having said why on stderr, when a step could not be done. */
+    bool runEveryStep();
+
+    /** Makes the instances and asks them whether they have an editor, and nothing else: the
+        plug-in's own message thread then stays its message thread to the end. */
+    bool runUpToTheEditorQuestion();
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> createEffect();
+    bool listHostedPlugins();
+    bool createInstances();
+    bool askForEditors();
+    bool openResizeAndCloseEditorTwice();
+    bool openTwoEditorsAtOnce();
+    bool saveAndRestoreStateFromOtherThreads();
+    bool processWhileParametersMove();
+    bool swapHostedPlugins();
+    void releaseInstances();
+
+    juce::File effectBundle, firstHostedPlugin, secondHostedPlugin;
+    juce::PluginDescription effectDescription;
+    std::unique_ptr<juce::AudioPluginInstance> first, second;
+};
+} // namespace kelvane::host
