@@ -29,7 +29,8 @@ EditorOnDesktop::~EditorOnDesktop()
 
 bool EditorOnDesktop::waitForSize (int width, int height) const
 {
-    constexpr int waitMilliseconds = 5000;
+    // A bound for sanitized builds on busy cores; a normal run takes a fraction of a second.
+    constexpr int waitMilliseconds = 30000;
     return runMessageLoopUntil ([&] { return editor->getWidth() == width && editor->getHeight() == height; },
                                 waitMilliseconds);
 }

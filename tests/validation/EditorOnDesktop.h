@@ -14,8 +14,8 @@ public:
 
     juce::AudioProcessorEditor* get() const { return editor.get(); }
 
-    /** Runs the message loop until the editor has the given size; returns whether it had it
-        within a few seconds. */
+    /** Runs the message loop until the editor has the given size; returns whether it came to
+        have it. */
     bool waitForSize (int width, int height) const;
 
 private:
