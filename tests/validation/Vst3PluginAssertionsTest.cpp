@@ -37,6 +37,13 @@ const ExpectedHostAssertion expectedHostAssertions[] = {
       "host's thread and after stopping its own message thread; JUCE's image cache (juce_ImageCache.cpp:29, a "
       "timer deleted at shutdown, started by the editor's images) is then deleted with its timer still running, "
       "which its destructor does not stop." },
+    { AssertingLibrary::plugin,
+      "hosted swap",
+      { "juce_AudioProcessorGraph.cpp", 1438 },
+      "Debian's LSP limiter announces its lookahead as its latency from the audio thread on its first block. "
+      "JUCE's graph builds a float and a double render sequence on the message thread, reading every node's "
+      "latency for each, and asserts that both agree; an announcement that lands between the two makes it "
+      "fire (a race). The effect reads the hosted latency itself, never the graph's." },
     { AssertingLibrary::host,
       "state",
       { "juce_VST3PluginFormat.cpp", 2974 },
