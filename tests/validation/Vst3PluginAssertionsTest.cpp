@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <map>
 
@@ -98,14 +99,15 @@ Vst3HostRun runVst3Host (const juce::StringArray& arguments)
     return run;
 }
 
-const ExpectedHostAssertion* findExpectedHostAssertion (AssertingLibrary library, const juce::String& step,
-                                                        const juce::String& message)
+bool isExpectedHostAssertion (AssertingLibrary library, const juce::String& step, const juce::String& place)
 {
-    for (const auto& expected : expectedHostAssertions)
-        if (expected.library == library && step == expected.step &&
-            message == juce::String (expected.assertion.file) + ":" + juce::String (expected.assertion.line))
-            return &expected;
-    return nullptr;
+    return std::any_of (std::begin (expectedHostAssertions), std::end (expectedHostAssertions),
+                        [&] (const ExpectedHostAssertion& expected)
+                        {
+                            return expected.library == library && step == expected.step &&
+                                   place == juce::String (expected.assertion.file) + ":" +
+                                                juce::String (expected.assertion.line);
+                        });
 }
 
 /** The assertion lines of the run that no expected assertion names, as "library, step: file:line",
@@ -130,7 +132,7 @@ std::map<juce::String, int> findUnexpectedHostAssertions (const juce::String& ou
             continue;
 
         const auto place = text.fromFirstOccurrenceOf (assertionPrefix, false, false).trim();
-        if (findExpectedHostAssertion (library, step, place) == nullptr)
+        if (! isExpectedHostAssertion (library, step, place))
             ++unexpected[(library == AssertingLibrary::host ? "host, " : "plug-in, ") + step + ": " + place];
     }
     return unexpected;
@@ -170,8 +172,7 @@ TEST (Vst3PluginAssertions, NoneUnexplainedWhileAHostUsesEveryPartOfThePlugin)
 }
 
 // A host that only asks whether there is an editor (JUCE's hosting makes one and drops it) never
-// attaches its run loop: the plug-in's own message thread stays its message thread, and the
-// plug-in's JUCE shuts down from there when the module is unloaded.
+// attaches its run loop: the plug-in's own message thread stays its message thread to the end.
 TEST (Vst3PluginAssertions, NoneUnexplainedWhenAHostOnlyAsksForTheEditor)
 {
     expectOnlyExpectedHostAssertions (runVst3Host ({ "editor-question", KELVANE_VST3_BUNDLE }));
