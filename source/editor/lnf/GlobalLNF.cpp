@@ -3,6 +3,8 @@
 #include "source/editor/lnf/Colours.h"
 #include "source/editor/lnf/LookDrawing.h"
 
+#include <algorithm>
+
 namespace velmora::lnf
 {
 namespace
@@ -39,8 +41,33 @@ GlobalLNF::GlobalLNF()
 
 GlobalLNF::~GlobalLNF()
 {
-    // A menu opened asynchronously may still be drawing with this look.
-    juce::PopupMenu::dismissAllActiveMenus();
+    // A menu opened asynchronously may still be drawing with this look. JUCE's way of closing
+    // menus closes every menu of the process, another editor's included: close only ours.
+    dismissMenusDrawnWithThisLook();
+}
+
+void GlobalLNF::preparePopupMenuWindow (juce::Component& newWindow)
+{
+    juce::LookAndFeel_V4::preparePopupMenuWindow (newWindow);
+
+    menuWindows.erase (std::remove (menuWindows.begin(), menuWindows.end(), nullptr), menuWindows.end());
+    menuWindows.emplace_back (&newWindow);
+}
+
+void GlobalLNF::dismissMenusDrawnWithThisLook()
+{
+    // JUCE has no call that closes one menu; a menu window answers Escape by closing its whole
+    // menu, submenus included, as when a person presses it. The look comes off first, so a
+    // closed window that waits to be deleted holds no reference to this dying look.
+    for (const auto& window : menuWindows)
+    {
+        auto* const menuWindow = window.getComponent();
+        if (menuWindow == nullptr || &menuWindow->getLookAndFeel() != this)
+            continue;
+
+        menuWindow->setLookAndFeel (nullptr);
+        menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    }
 }
 
 juce::Typeface::Ptr GlobalLNF::getTypefaceForFont (const juce::Font&)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace velmora::lnf
 {
 /**
@@ -17,7 +19,8 @@ namespace velmora::lnf
     popup menus) then draw through it.
 
     Each look holds the shared font set while it lives, so the set is built once. Destroying a
-    look first dismisses any open popup menu, which may still be drawing with it.
+    look first dismisses the popup menus still drawing with it (those JUCE prepared with it and
+    that still use it), and leaves every other menu open, such as one in another editor.
     Message thread only, like every look.
 */
 class GlobalLNF : public juce::LookAndFeel_V4
@@ -39,6 +42,8 @@ public:
     juce::Font getAlertWindowFont() override;
 
     juce::Font getPopupMenuFont() override;
+    /** Remembers the menu window, which this look draws until the menu closes. */
+    void preparePopupMenuWindow (juce::Component& newWindow) override;
 
     /** Text only, in Syne Regular 14, over the whole label; nothing while the label is edited. */
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
@@ -58,10 +63,13 @@ protected:
     const Fonts& getFonts() const noexcept { return *fonts; }
 
 private:
+    void dismissMenusDrawnWithThisLook();
     void drawProgressStripes (juce::Graphics& g, juce::Colour foreground, juce::Rectangle<float> bounds,
                               float cornerSize);
 
     juce::SharedResourcePointer<Fonts> fonts;
+    // Menu windows prepared with this look; a window that closed and was deleted reads null.
+    std::vector<juce::Component::SafePointer<juce::Component>> menuWindows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalLNF)
 };

@@ -217,6 +217,65 @@ TEST (GlobalLNF, ProgressBarFillsTheLeftHalfAtHalfAndStripesWhenUnknown)
     bar.setLookAndFeel (nullptr);
 }
 
+/** The menu windows shown inside a component (menus given it as their parent), open or not. JUCE
+    names every menu window "menu". */
+juce::Array<juce::Component*> menuWindowsIn (const juce::Component& parent)
+{
+    juce::Array<juce::Component*> windows;
+    for (auto* child : parent.getChildren())
+        if (child->getName() == "menu")
+            windows.add (child);
+    return windows;
+}
+
+int openMenusIn (const juce::Component& parent)
+{
+    auto open = 0;
+    for (auto* window : menuWindowsIn (parent))
+        open += window->isVisible() ? 1 : 0;
+    return open;
+}
+
+/** A menu drawn with the look, shown inside the parent, with its only item's submenu open (the
+    keys a person would press), as the equaliser handles' menus always are. */
+void showMenuWithOpenSubmenu (juce::Component& parent, juce::LookAndFeel& look)
+{
+    juce::PopupMenu band;
+    band.addItem (1, "Bell");
+    juce::PopupMenu menu;
+    menu.addSubMenu ("Band", band);
+    menu.setLookAndFeel (&look);
+    menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&parent));
+
+    auto* window = menuWindowsIn (parent).getFirst();
+    ASSERT_NE (window, nullptr);
+    window->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    window->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+}
+
+// JUCE's assertions fail the test, so a menu window left holding the dead look shows up too.
+TEST (GlobalLNF, ADyingLookClosesTheMenusItDrawsAndNoOther)
+{
+    juce::Component dyingLooksEditor, otherEditor;
+    dyingLooksEditor.setSize (400, 300);
+    otherEditor.setSize (400, 300);
+    velmora::lnf::MenuLNF otherLook;
+    {
+        velmora::lnf::MenuLNF dyingLook;
+        showMenuWithOpenSubmenu (dyingLooksEditor, dyingLook);
+        showMenuWithOpenSubmenu (otherEditor, otherLook);
+        ASSERT_EQ (openMenusIn (dyingLooksEditor), 2) << "the menu and its submenu";
+        ASSERT_EQ (openMenusIn (otherEditor), 2);
+    }
+
+    EXPECT_EQ (openMenusIn (dyingLooksEditor), 0);
+    EXPECT_EQ (openMenusIn (otherEditor), 2) << "another look's menu stays open";
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    kelvane::test::runMessageLoop (20);
+    EXPECT_TRUE (menuWindowsIn (dyingLooksEditor).isEmpty()) << "closed menus are deleted";
+}
+
 TEST (MenuLNF, TickedItemsShowNoTickAndTheButtonFontFollowsTheHeight)
 {
     velmora::lnf::MenuLNF look;
