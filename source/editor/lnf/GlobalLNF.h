@@ -11,7 +11,7 @@ namespace velmora::lnf
 /**
     The editor's default look: JUCE's V4 look with the editor's palette as its colour scheme, Syne
     as the typeface of every font that has none of its own, and the editor's drawing of labels,
-    text buttons, table headers and progress bars.
+    text buttons, alert boxes, table headers and progress bars.
 
     Every other look of the editor derives from this one and inherits what it does not override.
     An editor window makes one shared instance JUCE's default look through `DefaultLookScope`;
@@ -37,6 +37,10 @@ public:
     void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
 
+    /** JUCE's V4 alert box with its icon drawn inside the box, where V4 lets it stick out over the
+        top-left edge, and nothing drawn outside the box's rounded edge. */
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;

@@ -217,6 +217,33 @@ TEST (GlobalLNF, ProgressBarFillsTheLeftHalfAtHalfAndStripesWhenUnknown)
     bar.setLookAndFeel (nullptr);
 }
 
+TEST (GlobalLNF, AlertBoxKeepsItsIconInsideAndDrawsNothingOutsideItsRoundedCorners)
+{
+    GlobalLNF look;
+    const std::unique_ptr<juce::AlertWindow> box (
+        look.createAlertWindow ("Scan complete", "The following files appeared to be plugin files:\nNotAPlugin.vst3",
+                                "OK", {}, {}, juce::MessageBoxIconType::InfoIcon, 1, nullptr));
+    box->setLookAndFeel (&look);
+
+    const auto behind = juce::Colours::magenta;
+    const auto image = paint (*box, behind);
+    const auto right = image.getWidth() - 1, bottom = image.getHeight() - 1;
+
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { right, 0 }, { 0, bottom }, { right, bottom } })
+        EXPECT_EQ (pixelAt (image, x, y).getARGB(), behind.getARGB()) << "outside the corner at " << x << ", " << y;
+
+    // Along the top and left edges beside the icon, only the box: the icon lies wholly inside.
+    for (int i = 6; i < 120; ++i)
+    {
+        ASSERT_TRUE (coloursNear (pixelAt (image, i, 3), colours::list, 0)) << "top edge at x " << i;
+        ASSERT_TRUE (coloursNear (pixelAt (image, 3, i), colours::list, 0)) << "left edge at y " << i;
+    }
+
+    const auto disc = over (juce::Colour (0xff00b0b9).withAlpha (0.4f), colours::list);
+    EXPECT_TRUE (coloursNear (pixelAt (image, 22, 50), disc, 2)) << "the info disc, beside its letter";
+    box->setLookAndFeel (nullptr);
+}
+
 /** The menu windows shown inside a component (menus given it as their parent), open or not. JUCE
     names every menu window "menu". */
 juce::Array<juce::Component*> menuWindowsIn (const juce::Component& parent)
