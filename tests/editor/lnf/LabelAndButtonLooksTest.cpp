@@ -220,13 +220,14 @@ TEST_P (PowerButtonTest, EdgeLineAndSymbol)
         EXPECT_TRUE (coloursNear (pixelAt (large, 84, y), GetParam().inner, 2)) << "inner line, row " << y;
 }
 
-const auto halfText = colours::text.withMultipliedAlpha (0.5f);
-INSTANTIATE_TEST_SUITE_P (States, PowerButtonTest,
-                          ::testing::Values (PowerCase { "on", true, true, colours::accent, juce::Colour (0xffa47cf3) },
-                                             PowerCase { "off", false, true, colours::text, colours::text },
-                                             PowerCase { "disabledOn", true, false, halfText, halfText },
-                                             PowerCase { "disabledOff", false, false, halfText, halfText }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+const auto disabledSymbolInk = colours::text.withMultipliedAlpha (0.5f);
+INSTANTIATE_TEST_SUITE_P (
+    States, PowerButtonTest,
+    ::testing::Values (PowerCase { "on", true, true, colours::accent, juce::Colour (0xffa47cf3) },
+                       PowerCase { "off", false, true, colours::text, colours::text },
+                       PowerCase { "disabledOn", true, false, disabledSymbolInk, disabledSymbolInk },
+                       PowerCase { "disabledOff", false, false, disabledSymbolInk, disabledSymbolInk }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // --- Automatic gain switch --------------------------------------------------------------------
 
