@@ -17,9 +17,9 @@ inline void setParameterAsGesture (juce::RangedAudioParameter& parameter, float 
 }
 
 /**
-    Writes a choice index or an on/off state (0 or 1) a person chose as one complete gesture, and
-    nothing at all when the parameter already holds it, so clicking what is already shown sends
-    the host nothing. Message thread.
+    Writes a choice index a person chose as one complete gesture, and nothing at all when the
+    parameter already holds it, so clicking what is already shown sends the host nothing.
+    Message thread.
 */
 inline void setDiscreteParameterAsGesture (juce::RangedAudioParameter& parameter, int newPlainValue)
 {
@@ -27,5 +27,19 @@ inline void setDiscreteParameterAsGesture (juce::RangedAudioParameter& parameter
         return;
 
     setParameterAsGesture (parameter, parameter.convertTo0to1 ((float) newPlainValue));
+}
+
+/**
+    Writes an on/off state a person chose as one complete gesture, and nothing when the switch
+    already reads so. The switch is read as the processor reads it, on from 0.5 up: its value
+    snapped to a whole step reads the largest float below 0.5 as on, so switching on from there
+    would write nothing and leave the processor off. Message thread.
+*/
+inline void setSwitchAsGesture (juce::AudioParameterBool& parameter, bool on)
+{
+    if (parameter.get() == on)
+        return;
+
+    setParameterAsGesture (parameter, on ? 1.0f : 0.0f);
 }
 } // namespace kit

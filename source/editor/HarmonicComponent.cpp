@@ -55,7 +55,7 @@ void HarmonicComponent::onPowerButtonClicked (juce::Button& button)
 {
     const auto isOn = button.getToggleState();
     // The switch first, so the host hears the saturation switched on before its character.
-    kit::setDiscreteParameterAsGesture (*pluginState.params.harmonicOnOff, isOn ? 1 : 0);
+    kit::setSwitchAsGesture (*pluginState.params.harmonicOnOff, isOn);
     kit::setDiscreteParameterAsGesture (*pluginState.params.saturationType,
                                         isOn ? saturationTypeOf (button) : noSaturation);
 }

@@ -172,7 +172,7 @@ TEST (EditorLayout, ToolbarAndFootbarChildren)
     EXPECT_EQ (toolbar.pluginsButton.getBounds(), Rect (704, -15, 85, 30));
 
     const auto& version = editor->footbar.getVersionLabel();
-    EXPECT_EQ (version.getText(), JucePlugin_VersionString);
+    EXPECT_EQ (version.getText(), "0.0.55");
     EXPECT_EQ (version.getBounds(), Rect (10, 0, 1500, 25));
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace kelvane::test;
@@ -32,13 +34,18 @@ public:
         return juce::roundToInt (parameter.convertFrom0to1 (parameter.getValue()));
     }
 
-    /** Sets the parameter as a host would; the recorder then holds only what the editor sent
-        back besides the host's own value. */
-    void hostSets (juce::RangedAudioParameter& parameter, float plain)
+    /** Sets the parameter's normalised value as a host would, unsnapped; the recorder then holds
+        only what the editor sent back besides the host's own value. */
+    void hostSetsNormalised (juce::RangedAudioParameter& parameter, float normalised)
     {
         host.clear();
-        setPlainValue (parameter, plain);
+        parameter.setValueNotifyingHost (normalised);
         state().getParameterListeners().updateBroadcastersFromMessageThread();
+    }
+
+    void hostSets (juce::RangedAudioParameter& parameter, float plain)
+    {
+        hostSetsNormalised (parameter, parameter.convertTo0to1 (plain));
     }
 
     void expectNothingSentBack()
@@ -184,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P (
 struct PowerCase
 {
     const char* name;
-    bool harmonicsOnBefore;
+    float switchBefore; // harmonic_onOff's value as the host left it; the processor reads on from 0.5
     int typeBefore;
     int clicked; // saturation type of the clicked button: 1 Warmth, 2 Crunch, 3 Grit
     bool harmonicsOnAfter;
@@ -217,7 +224,7 @@ protected:
 TEST_P (PowerButtonsTest, AClickSetsTheSwitchAndTheTypeInOneGestureEach)
 {
     const auto& c = GetParam();
-    hostSets (*params().harmonicOnOff, c.harmonicsOnBefore ? 1.0f : 0.0f);
+    hostSetsNormalised (*params().harmonicOnOff, c.switchBefore);
     hostSets (*params().saturationType, (float) c.typeBefore);
     host.clear();
 
@@ -233,9 +240,14 @@ TEST_P (PowerButtonsTest, AClickSetsTheSwitchAndTheTypeInOneGestureEach)
 }
 
 INSTANTIATE_TEST_SUITE_P (Harmonics, PowerButtonsTest,
-                          ::testing::Values (PowerCase { "CrunchFromOff", false, 0, 2, true, 2, true },
-                                             PowerCase { "WarmthFromCrunch", true, 2, 1, true, 1, false },
-                                             PowerCase { "LitGritSwitchesOff", true, 3, 3, false, 0, true }),
+                          ::testing::Values (PowerCase { "CrunchFromOff", 0.0f, 0, 2, true, 2, true },
+                                             PowerCase { "WarmthFromCrunch", 1.0f, 2, 1, true, 1, false },
+                                             PowerCase { "LitGritSwitchesOff", 1.0f, 3, 3, false, 0, true },
+                                             PowerCase { "LitGritSwitchesOffFromHalf", 0.5f, 3, 3, false, 0, true },
+                                             // Off for the processor, though JUCE's snapping of the
+                                             // value to a whole step reads it as 1.
+                                             PowerCase { "WarmthFromJustBelowHalf", std::nextafter (0.5f, 0.0f), 2, 1,
+                                                         true, 1, true }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (ParamPanelsTest, ALoadedStateLightsTheTypesButtonWhateverTheSwitch)

@@ -1,6 +1,7 @@
 #include "editor/OpenEditor.h"
 #include "source/editor/lnf/Colours.h"
 #include "support/HostRecorder.h"
+#include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -103,5 +104,35 @@ TEST (EditorLook, ClosingOneOfTwoEditorsLeavesTheOthersLook)
         (closeFirstOpenedFirst ? b : a).reset();
         EXPECT_EQ (dynamic_cast<velmora::lnf::GlobalLNF*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
     }
+}
+
+/** Menu windows on the screen (JUCE names each "menu"). */
+int openMenusOnTheDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    auto open = 0;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isVisible())
+            ++open;
+    return open;
+}
+
+TEST (EditorLook, ClosingAnotherEditorLeavesThisEditorsMenuOpen)
+{
+    kelvane::test::PreparedProcessor first, second;
+    OpenEditor withMenu (first.processor), other (second.processor);
+
+    auto& presets = withMenu->toolbar.presetsComp;
+    const auto onTheName = presets.getLocalBounds().getCentre().toFloat();
+    presets.mouseUp (kelvane::test::mouseEventOn (presets, onTheName, onTheName));
+    ASSERT_EQ (openMenusOnTheDesktop(), 1) << "the preset menu";
+
+    other.close();
+    EXPECT_EQ (openMenusOnTheDesktop(), 1);
+
+    // The last editor takes the look that draws its menu with it: the menu goes too.
+    withMenu.close();
+    EXPECT_EQ (openMenusOnTheDesktop(), 0);
+    kelvane::test::runMessageLoop (20);
 }
 } // namespace

@@ -3,6 +3,8 @@
 #include "source/editor/lnf/Colours.h"
 #include "source/editor/lnf/LookDrawing.h"
 
+#include <algorithm>
+
 namespace velmora::lnf
 {
 namespace
@@ -12,6 +14,45 @@ namespace
     constexpr int stripeMillisecondsPerPixel = 15;
     constexpr float stripeOpacity = 0.85f;
     constexpr float progressTextHeightRatio = 0.6f;
+
+    // JUCE's V4 alert box: corner size, outline width, and the column left of the text that the
+    // icon has to itself. The icon sits inside that column, level with the title.
+    constexpr float alertCornerSize = 4.0f;
+    constexpr float alertOutlineThickness = 2.0f;
+    constexpr int alertIconColumnWidth = 80;
+    constexpr int alertTextTop = 30;
+    constexpr int alertTextBottomMargin = 20;
+    const juce::Rectangle<float> alertIconArea { 16.0f, 26.0f, 48.0f, 48.0f };
+
+    /** V4's icon shapes and colours: a rounded triangle with "!" for a warning, a disc with "i" or
+        "?" otherwise, the character cut out of the shape. */
+    void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area)
+    {
+        const auto isWarning = type == juce::MessageBoxIconType::WarningIcon;
+        juce::Path icon;
+
+        if (isWarning)
+        {
+            icon.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(),
+                              area.getBottom());
+            icon = icon.createPathWithRoundedCorners (5.0f);
+        }
+        else
+        {
+            icon.addEllipse (area);
+        }
+
+        const auto character = isWarning ? '!' : type == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
+        juce::GlyphArrangement glyph;
+        glyph.addFittedText ({ area.getHeight() * 0.9f, juce::Font::bold }, juce::String::charToString (character),
+                             area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Justification::centred,
+                             false);
+        glyph.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+
+        g.setColour (isWarning ? juce::Colour (0x66ff2a00) : juce::Colour (0xff00b0b9).withAlpha (0.4f));
+        g.fillPath (icon);
+    }
 
     juce::LookAndFeel_V4::ColourScheme makeColourScheme()
     {
@@ -39,8 +80,33 @@ GlobalLNF::GlobalLNF()
 
 GlobalLNF::~GlobalLNF()
 {
-    // A menu opened asynchronously may still be drawing with this look.
-    juce::PopupMenu::dismissAllActiveMenus();
+    // A menu opened asynchronously may still be drawing with this look. JUCE's way of closing
+    // menus closes every menu of the process, another editor's included: close only ours.
+    dismissMenusDrawnWithThisLook();
+}
+
+void GlobalLNF::preparePopupMenuWindow (juce::Component& newWindow)
+{
+    juce::LookAndFeel_V4::preparePopupMenuWindow (newWindow);
+
+    menuWindows.erase (std::remove (menuWindows.begin(), menuWindows.end(), nullptr), menuWindows.end());
+    menuWindows.emplace_back (&newWindow);
+}
+
+void GlobalLNF::dismissMenusDrawnWithThisLook()
+{
+    // JUCE has no call that closes one menu; a menu window answers Escape by closing its whole
+    // menu, submenus included, as when a person presses it. The look comes off first, so a
+    // closed window that waits to be deleted holds no reference to this dying look.
+    for (const auto& window : menuWindows)
+    {
+        auto* const menuWindow = window.getComponent();
+        if (menuWindow == nullptr || &menuWindow->getLookAndFeel() != this)
+            continue;
+
+        menuWindow->setLookAndFeel (nullptr);
+        menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    }
 }
 
 juce::Typeface::Ptr GlobalLNF::getTypefaceForFont (const juce::Font&)
@@ -62,6 +128,29 @@ void GlobalLNF::drawButtonText (juce::Graphics& g, juce::TextButton& button, boo
     g.setColour (drawing::dimmed (ink, button));
     g.setFont (fonts->syneRegular.withHeight (buttonTextHeight));
     g.drawFittedText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, 1, 0.0f);
+}
+
+void GlobalLNF::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                              juce::TextLayout& textLayout)
+{
+    juce::Path box;
+    box.addRoundedRectangle (alert.getLocalBounds().toFloat(), alertCornerSize);
+    g.reduceClipRegion (box);
+
+    g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.strokePath (box, juce::PathStrokeType (alertOutlineThickness));
+
+    const auto hasIcon = alert.getAlertType() != juce::MessageBoxIconType::NoIcon;
+    if (hasIcon)
+        drawAlertIcon (g, alert.getAlertType(), alertIconArea);
+
+    const auto inside = alert.getLocalBounds().reduced (1);
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, juce::Rectangle<int> (inside.getX() + (hasIcon ? alertIconColumnWidth : 0), alertTextTop,
+                                              inside.getWidth(),
+                                              inside.getHeight() - getAlertWindowButtonHeight() - alertTextBottomMargin)
+                            .toFloat());
 }
 
 juce::Font GlobalLNF::getAlertWindowTitleFont()

@@ -4,12 +4,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace velmora::lnf
 {
 /**
     The editor's default look: JUCE's V4 look with the editor's palette as its colour scheme, Syne
     as the typeface of every font that has none of its own, and the editor's drawing of labels,
-    text buttons, table headers and progress bars.
+    text buttons, alert boxes, table headers and progress bars.
 
     Every other look of the editor derives from this one and inherits what it does not override.
     An editor window makes one shared instance JUCE's default look through `DefaultLookScope`;
@@ -17,7 +19,8 @@ namespace velmora::lnf
     popup menus) then draw through it.
 
     Each look holds the shared font set while it lives, so the set is built once. Destroying a
-    look first dismisses any open popup menu, which may still be drawing with it.
+    look first dismisses the popup menus still drawing with it (those JUCE prepared with it and
+    that still use it), and leaves every other menu open, such as one in another editor.
     Message thread only, like every look.
 */
 class GlobalLNF : public juce::LookAndFeel_V4
@@ -34,11 +37,17 @@ public:
     void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
 
+    /** JUCE's V4 alert box with its icon drawn inside the box, where V4 lets it stick out over the
+        top-left edge, and nothing drawn outside the box's rounded edge. */
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
 
     juce::Font getPopupMenuFont() override;
+    /** Remembers the menu window, which this look draws until the menu closes. */
+    void preparePopupMenuWindow (juce::Component& newWindow) override;
 
     /** Text only, in Syne Regular 14, over the whole label; nothing while the label is edited. */
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
@@ -58,10 +67,13 @@ protected:
     const Fonts& getFonts() const noexcept { return *fonts; }
 
 private:
+    void dismissMenusDrawnWithThisLook();
     void drawProgressStripes (juce::Graphics& g, juce::Colour foreground, juce::Rectangle<float> bounds,
                               float cornerSize);
 
     juce::SharedResourcePointer<Fonts> fonts;
+    // Menu windows prepared with this look; a window that closed and was deleted reads null.
+    std::vector<juce::Component::SafePointer<juce::Component>> menuWindows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlobalLNF)
 };

@@ -9,7 +9,7 @@ namespace velmora::lnf
     colour behind the items, and no tick on a ticked item.
 
     The component that opens menus with it owns it as a member, so the look outlives every menu
-    that borrows it; destroying it dismisses any menu still open (see `GlobalLNF`).
+    that borrows it; destroying it dismisses the menus it still draws (see `GlobalLNF`).
 */
 class MenuLNF : public GlobalLNF
 {

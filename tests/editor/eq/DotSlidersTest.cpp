@@ -210,15 +210,33 @@ TEST_F (DotSlidersTest, RightDragAfterALeftDragChangesNothing)
 
 TEST_F (DotSlidersTest, DoubleClickResetsToDefaults)
 {
-    const auto point = bandPoint();
-    group().mouseDoubleClick (event (point, none, 2));
-    EXPECT_FLOAT_EQ (band().freqParam->get(), band().freqParam->getDefaultPlainValue());
-    EXPECT_FLOAT_EQ (band().gainParam->get(), band().gainParam->getDefaultPlainValue());
-    EXPECT_FLOAT_EQ (band().qParam->get(), 0.71f);
+    struct Case
+    {
+        const char* name;
+        juce::ModifierKeys mods;
+        bool resetsFrequencyAndGain, resetsQ;
+    };
 
-    group().mouseDoubleClick (event (bandPoint(), ctrl, 2));
-    EXPECT_NEAR (band().qParam->get(), band().qParam->getDefaultPlainValue(), 1.0e-6f);
-    expectBalancedGestures();
+    for (const auto& c : { Case { "no modifier", none, true, false }, Case { "ctrl", ctrl, false, true } })
+    {
+        // Away from every default (1000 Hz, Q 0.71, 0 dB), so each reset and each value kept shows.
+        constexpr float frequency = 3000.0f, q = 4.0f, gain = 6.0f;
+        set (*band().freqParam, frequency);
+        set (*band().qParam, q);
+        set (*band().gainParam, gain);
+        recorder.clear();
+
+        group().mouseDoubleClick (event (bandPoint(), c.mods, 2));
+
+        const auto expected = [] (const auto& parameter, bool reset, float kept)
+        { return reset ? parameter.getDefaultPlainValue() : kept; };
+        EXPECT_NEAR (band().freqParam->get(), expected (*band().freqParam, c.resetsFrequencyAndGain, frequency), 0.01f)
+            << c.name;
+        EXPECT_NEAR (band().gainParam->get(), expected (*band().gainParam, c.resetsFrequencyAndGain, gain), 1.0e-4f)
+            << c.name;
+        EXPECT_NEAR (band().qParam->get(), expected (*band().qParam, c.resetsQ, q), 1.0e-4f) << c.name;
+        expectBalancedGestures();
+    }
 }
 
 TEST_F (DotSlidersTest, PressAwayFromTheHandlesClearsTheSelection)

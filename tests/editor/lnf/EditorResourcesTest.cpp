@@ -76,9 +76,10 @@ TEST (EditorResources, BypassImageIsAnAccentPowerSymbolOnTransparency)
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (91, 67).getAlpha(), 0);
     EXPECT_LT (image.getPixelAt (46, 36).getAlpha(), 0x40) << "inside the ring: no more than a faint glow";
-    // The ring's lowest point: the accent line with its light inner line.
-    EXPECT_NEAR (image.getPixelAt (46, 52).getHue(), colours::accent.getHue(), 0.03f);
-    EXPECT_EQ (image.getPixelAt (46, 52).getAlpha(), 0xff);
+    // The ring (centre (46, 35.5), radius 17): the light inner line along its middle, at its
+    // lowest point, and the accent line alone on its left side, outside the inner line.
+    EXPECT_TRUE (coloursNear (pixelAt (image, 46, 52), juce::Colour (0xffa47cf3), 2)) << "inner line";
+    EXPECT_TRUE (coloursNear (pixelAt (image, 30, 37), colours::accent, 2)) << "accent line";
 }
 
 struct PathCase

@@ -217,6 +217,92 @@ TEST (GlobalLNF, ProgressBarFillsTheLeftHalfAtHalfAndStripesWhenUnknown)
     bar.setLookAndFeel (nullptr);
 }
 
+TEST (GlobalLNF, AlertBoxKeepsItsIconInsideAndDrawsNothingOutsideItsRoundedCorners)
+{
+    GlobalLNF look;
+    const std::unique_ptr<juce::AlertWindow> box (
+        look.createAlertWindow ("Scan complete", "The following files appeared to be plugin files:\nNotAPlugin.vst3",
+                                "OK", {}, {}, juce::MessageBoxIconType::InfoIcon, 1, nullptr));
+    box->setLookAndFeel (&look);
+
+    const auto behind = juce::Colours::magenta;
+    const auto image = paint (*box, behind);
+    const auto right = image.getWidth() - 1, bottom = image.getHeight() - 1;
+
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { right, 0 }, { 0, bottom }, { right, bottom } })
+        EXPECT_EQ (pixelAt (image, x, y).getARGB(), behind.getARGB()) << "outside the corner at " << x << ", " << y;
+
+    // Along the top and left edges beside the icon, only the box: the icon lies wholly inside.
+    for (int i = 6; i < 120; ++i)
+    {
+        ASSERT_TRUE (coloursNear (pixelAt (image, i, 3), colours::list, 0)) << "top edge at x " << i;
+        ASSERT_TRUE (coloursNear (pixelAt (image, 3, i), colours::list, 0)) << "left edge at y " << i;
+    }
+
+    const auto disc = over (juce::Colour (0xff00b0b9).withAlpha (0.4f), colours::list);
+    EXPECT_TRUE (coloursNear (pixelAt (image, 22, 50), disc, 2)) << "the info disc, beside its letter";
+    box->setLookAndFeel (nullptr);
+}
+
+/** The menu windows shown inside a component (menus given it as their parent), open or not. JUCE
+    names every menu window "menu". */
+juce::Array<juce::Component*> menuWindowsIn (const juce::Component& parent)
+{
+    juce::Array<juce::Component*> windows;
+    for (auto* child : parent.getChildren())
+        if (child->getName() == "menu")
+            windows.add (child);
+    return windows;
+}
+
+int openMenusIn (const juce::Component& parent)
+{
+    auto open = 0;
+    for (auto* window : menuWindowsIn (parent))
+        open += window->isVisible() ? 1 : 0;
+    return open;
+}
+
+/** A menu drawn with the look, shown inside the parent, with its only item's submenu open (the
+    keys a person would press), as the equaliser handles' menus always are. */
+void showMenuWithOpenSubmenu (juce::Component& parent, juce::LookAndFeel& look)
+{
+    juce::PopupMenu band;
+    band.addItem (1, "Bell");
+    juce::PopupMenu menu;
+    menu.addSubMenu ("Band", band);
+    menu.setLookAndFeel (&look);
+    menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&parent));
+
+    auto* window = menuWindowsIn (parent).getFirst();
+    ASSERT_NE (window, nullptr);
+    window->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    window->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+}
+
+// JUCE's assertions fail the test, so a menu window left holding the dead look shows up too.
+TEST (GlobalLNF, ADyingLookClosesTheMenusItDrawsAndNoOther)
+{
+    juce::Component dyingLooksEditor, otherEditor;
+    dyingLooksEditor.setSize (400, 300);
+    otherEditor.setSize (400, 300);
+    velmora::lnf::MenuLNF otherLook;
+    {
+        velmora::lnf::MenuLNF dyingLook;
+        showMenuWithOpenSubmenu (dyingLooksEditor, dyingLook);
+        showMenuWithOpenSubmenu (otherEditor, otherLook);
+        ASSERT_EQ (openMenusIn (dyingLooksEditor), 2) << "the menu and its submenu";
+        ASSERT_EQ (openMenusIn (otherEditor), 2);
+    }
+
+    EXPECT_EQ (openMenusIn (dyingLooksEditor), 0);
+    EXPECT_EQ (openMenusIn (otherEditor), 2) << "another look's menu stays open";
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    kelvane::test::runMessageLoop (20);
+    EXPECT_TRUE (menuWindowsIn (dyingLooksEditor).isEmpty()) << "closed menus are deleted";
+}
+
 TEST (MenuLNF, TickedItemsShowNoTickAndTheButtonFontFollowsTheHeight)
 {
     velmora::lnf::MenuLNF look;

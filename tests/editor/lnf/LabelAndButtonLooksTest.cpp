@@ -182,7 +182,7 @@ struct PowerCase
 {
     const char* name;
     bool on, enabled;
-    juce::Colour outer;
+    juce::Colour outer, inner; // the symbol's 1-pixel line and the 0.5-pixel line over its middle
 };
 
 class PowerButtonTest : public ::testing::TestWithParam<PowerCase>
@@ -210,17 +210,24 @@ TEST_P (PowerButtonTest, EdgeLineAndSymbol)
     EXPECT_TRUE (inked (image, 10, 7, juce::Colours::transparentBlack));
     EXPECT_FALSE (inked (image, 4, 4, juce::Colours::transparentBlack));
 
-    // The outer line's colour where the symbol's 1-pixel ring crosses a pixel row fully.
-    const auto ink = brightestIn (image, { 0, 14, 20, 3 });
-    EXPECT_NEAR (ink.getHue(), GetParam().outer.getHue(), 0.08f) << GetParam().name;
+    // Eight times larger, the lines cover whole pixels at the ring's lowest point (x 84, rows
+    // 116 to 123): the outer line alone at its edges, the inner one over it in the middle. A
+    // disabled symbol is drawn once, so its alpha stays at half where the lines would overlap.
+    const auto large = paintButton (button, false, false, {}, 8);
+    for (const auto y : { 116, 122 })
+        EXPECT_TRUE (coloursNear (pixelAt (large, 84, y), GetParam().outer, 2)) << "outer line, row " << y;
+    for (const auto y : { 119, 120 })
+        EXPECT_TRUE (coloursNear (pixelAt (large, 84, y), GetParam().inner, 2)) << "inner line, row " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P (States, PowerButtonTest,
-                          ::testing::Values (PowerCase { "on", true, true, colours::accent },
-                                             PowerCase { "off", false, true, colours::text },
-                                             PowerCase { "disabledOn", true, false, colours::text },
-                                             PowerCase { "disabledOff", false, false, colours::text }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+const auto disabledSymbolInk = colours::text.withMultipliedAlpha (0.5f);
+INSTANTIATE_TEST_SUITE_P (
+    States, PowerButtonTest,
+    ::testing::Values (PowerCase { "on", true, true, colours::accent, juce::Colour (0xffa47cf3) },
+                       PowerCase { "off", false, true, colours::text, colours::text },
+                       PowerCase { "disabledOn", true, false, disabledSymbolInk, disabledSymbolInk },
+                       PowerCase { "disabledOff", false, false, disabledSymbolInk, disabledSymbolInk }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 // --- Automatic gain switch --------------------------------------------------------------------
 

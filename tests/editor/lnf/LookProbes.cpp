@@ -11,11 +11,12 @@ juce::Image paint (juce::Component& component, juce::Colour background)
     return image;
 }
 
-juce::Image paintButton (juce::Button& button, bool over, bool down, juce::Colour background)
+juce::Image paintButton (juce::Button& button, bool over, bool down, juce::Colour background, int scale)
 {
-    juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+    juce::Image image (juce::Image::ARGB, button.getWidth() * scale, button.getHeight() * scale, true);
     juce::Graphics g (image);
     g.fillAll (background);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
     auto& look = button.getLookAndFeel();
 
     if (auto* toggle = dynamic_cast<juce::ToggleButton*> (&button))

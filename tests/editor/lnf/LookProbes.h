@@ -11,8 +11,9 @@ namespace kelvane::test::looks
     glyph's edge pixels cannot pass for ink. */
 juce::Image paint (juce::Component& component, juce::Colour background = {});
 
-/** What a button paints in the given mouse state through its own look, over the background. */
-juce::Image paintButton (juce::Button& button, bool over, bool down, juce::Colour background = {});
+/** What a button paints in the given mouse state through its own look, over the background,
+    magnified by the scale (a thin line then covers whole pixels). */
+juce::Image paintButton (juce::Button& button, bool over, bool down, juce::Colour background = {}, int scale = 1);
 
 /** The pixel, unpremultiplied. */
 juce::Colour pixelAt (const juce::Image& image, int x, int y);
