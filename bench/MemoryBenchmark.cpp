@@ -17,14 +17,18 @@
     The memory one prepared instance adds: 16 instances are made and prepared at 48 kHz with
     512-sample blocks, and the growth of the process's resident memory and of the heap in use,
     divided by 16, is reported. The whole processor shows what a host pays per instance; each of
-    the graph's own nodes alone (on one shared plug-in state) shows where the heap part goes.
+    the graph's own nodes alone (on one shared plug-in state) shows where it goes.
+
+    The spectrum analysers of a process share one read-only copy of their tables per size, so 16
+    instances pay for it once; MemoryPerProcessor/1 shows what a lone instance pays, that copy
+    included.
 */
 
 namespace
 {
 using kelvane::bench::blockSize;
 using kelvane::bench::sampleRate;
-constexpr int instances = 16;
+constexpr int manyInstances = 16;
 
 std::size_t residentBytes()
 {
@@ -39,10 +43,10 @@ std::size_t heapBytesInUse()
     return info.uordblks + info.hblkhd; // the heap's blocks and the blocks mapped on their own
 }
 
-/** Makes and prepares 16 instances with make (a unique_ptr to an AudioProcessor) in every
-    iteration, and reports the memory each one added. */
+/** Makes and prepares a number of instances with make (a unique_ptr to an AudioProcessor) in
+    every iteration, and reports the memory each one added. */
 template <typename Make>
-void measurePerInstance (benchmark::State& benchmarkState, Make&& make)
+void measurePerInstance (benchmark::State& benchmarkState, Make&& make, int instances = manyInstances)
 {
     double residentGrowth = 0.0, heapGrowth = 0.0;
     for (auto _ : benchmarkState)
@@ -70,7 +74,8 @@ void measurePerInstance (benchmark::State& benchmarkState, Make&& make)
 
 void MemoryPerProcessor (benchmark::State& benchmarkState)
 {
-    measurePerInstance (benchmarkState, [] { return std::make_unique<velmora::PluginProcessor>(); });
+    measurePerInstance (
+        benchmarkState, [] { return std::make_unique<velmora::PluginProcessor>(); }, (int) benchmarkState.range (0));
 }
 
 void MemoryPerNode (benchmark::State& benchmarkState)
@@ -103,5 +108,5 @@ void MemoryPerNode (benchmark::State& benchmarkState)
 }
 } // namespace
 
-BENCHMARK (MemoryPerProcessor)->Iterations (3);
+BENCHMARK (MemoryPerProcessor)->Arg (manyInstances)->Arg (1)->Iterations (3);
 BENCHMARK (MemoryPerNode)->DenseRange (0, 5)->Iterations (3);

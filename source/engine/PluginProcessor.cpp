@@ -149,7 +149,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     // the message thread has done it, as JUCE's Linux VST3 wrapper itself waits for that thread.
     const juce::MessageManagerLock graphPrepared;
 
-    dryDelay.prepare ({ sampleRate, (juce::uint32) maximumBlockSize, 2 });
     if (dryBuffer.getNumChannels() != 2 || dryBuffer.getNumSamples() != maximumBlockSize)
         dryBuffer.setSize (2, maximumBlockSize);
 
@@ -177,7 +176,6 @@ void PluginProcessor::updateLatency() noexcept
 {
     const auto latency = computeLatencySamples();
     dryWetMixer->mixer.setWetLatency (latency);
-    dryDelay.setDelay (latency);
     latencyPublisher.publish (latency);
 }
 
@@ -190,7 +188,8 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 
 void PluginProcessor::delayThroughDryPath (juce::AudioBuffer<float>& buffer) noexcept
 {
-    dryDelay.process (juce::dsp::AudioBlock<float> (buffer));
+    // The mixer's dry line is the one history of the input: the pass-through reads it as well.
+    dryWetMixer->mixer.delayDrySamples (juce::dsp::AudioBlock<float> (buffer));
 }
 
 void PluginProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer)
@@ -213,13 +212,11 @@ void PluginProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer)
         else
             dryBuffer.clear (channel, 0, numSamples);
 
+    // The push also keeps the pass-through's history, so switching the band off continues the
+    // signal without a gap.
     auto& mixer = dryWetMixer->mixer;
     mixer.setWetMixProportion (state.params.dryWet->getCurrentValue());
     mixer.pushDrySamples (juce::dsp::AudioBlock<float> (dryBuffer));
-
-    // Keeps the pass-through delay line filled with the latest input, so switching the band off
-    // continues the signal without a gap.
-    delayThroughDryPath (dryBuffer);
 
     emptyMidi.clear();
     processorGraph->processBlock (buffer, emptyMidi);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kit/dsp/DelayLine.h"
 #include "kit/plugin/PluginBase.h"
 #include "source/engine/LatencyPublisher.h"
 #include "source/engine/hosting/PluginManager.h"
@@ -29,15 +28,11 @@ class OversamplingProcessor;
 
     Every block recomputes the chain's latency; while the equaliser band's on/off parameter is on
     the block runs through the graph (with the dry/wet mixer's dry path fed first), otherwise it
-    only passes through the dry delay line, delayed by the same latency.
+    only passes through that same dry line, delayed by the same latency.
 */
 class PluginProcessor : public kit::PluginBase<PluginState>
 {
 public:
-    /** The longest latency, in samples, that the pass-through path can follow; the same as the
-        dry/wet mixer's dry path, so bypassed and processed audio always line up. */
-    static constexpr int maximumDryDelaySamples = 50000;
-
     PluginProcessor();
     ~PluginProcessor() override;
 
@@ -77,7 +72,7 @@ public:
 
     void processAudioBlock (juce::AudioBuffer<float>& buffer) override;
 
-    /** Audio thread: recomputes the chain's latency and hands it to both dry paths. */
+    /** Audio thread: recomputes the chain's latency and hands it to the dry path. */
     void updateLatency() noexcept;
 
     /** Message thread: rewires the graph as one chain (with the hosted node when there is one). */
@@ -150,9 +145,8 @@ private:
     std::atomic<juce::AudioProcessor*> hostedProcessor { nullptr }; // identity only, never used
     std::atomic<int> hostedLatency { 0 };
 
-    juce::AudioBuffer<float> dryBuffer;                        // sized in prepareToPlay; audio thread
-    kit::DelayLine<float> dryDelay { maximumDryDelaySamples }; // audio thread after preparation
-    juce::MidiBuffer emptyMidi;                                // handed to the graph; never filled
+    juce::AudioBuffer<float> dryBuffer; // sized in prepareToPlay; audio thread
+    juce::MidiBuffer emptyMidi;         // handed to the graph; never filled
 
     // The graph's own nodes, fixed for the processor's life: cached so the audio thread reaches
     // them without casts.

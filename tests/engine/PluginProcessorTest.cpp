@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -191,8 +192,8 @@ TEST (PluginProcessorSwitching, FirstBlockAfterASwitchIsTheOtherPathsOutput)
                                          firstOnAgainBlock * processorBlockSize),
                0.0f);
 
-    // On again: the processed path at once. Its first `latency` samples come from the mixer's
-    // dry line as it was left when processing stopped, so the check starts after them.
+    // On again: the processed path at once (its first `latency` samples are checked by
+    // DryPathContinuesThroughEverySwitch).
     EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, firstOnAgainBlock * processorBlockSize + latency,
                                          output.getNumSamples(), gain),
                0.0f);
@@ -223,6 +224,128 @@ TEST (PluginProcessorSwitching, HostBypassPassesTheInputDelayedByTheLatency)
     EXPECT_EQ (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(),
                                          firstBypassedBlock * processorBlockSize, output.getNumSamples()),
                0.0f);
+}
+
+namespace
+{
+/** The two ways the effect stops processing: the band's own switch, and the host's bypass (its
+    wrapper calls processBlockBypassed). */
+enum class OffSwitch
+{
+    band,
+    hostBypass
+};
+
+/** Runs the input through the processor block by block, switched off for the blocks that
+    isOff names; beforeBlock may move parameters or reset the processor first. */
+juce::AudioBuffer<float> processSwitching (PreparedProcessor& prepared, const juce::AudioBuffer<float>& input,
+                                           OffSwitch offSwitch, const std::function<bool (int)>& isOff,
+                                           const std::function<void (int)>& beforeBlock = {})
+{
+    juce::AudioBuffer<float> output (input);
+    juce::MidiBuffer midi;
+    for (int start = 0, block = 0; start < output.getNumSamples(); start += prepared.blockSize, ++block)
+    {
+        if (beforeBlock)
+            beforeBlock (block);
+        const auto off = isOff (block);
+        if (offSwitch == OffSwitch::band)
+            setBandOn (prepared, ! off);
+
+        juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), output.getNumChannels(), start,
+                                       std::min (prepared.blockSize, output.getNumSamples() - start));
+        if (offSwitch == OffSwitch::hostBypass && off)
+            prepared.processor.processBlockBypassed (view, midi);
+        else
+            prepared.processor.processBlock (view, midi);
+    }
+    return output;
+}
+
+/** Fully dry, so the processed path is the delayed input scaled by the output gain. */
+void setDryOnly (PreparedProcessor& prepared, float outputGainDB)
+{
+    prepared.setEveryStageOn();
+    setPlainValue (*prepared.params().dryWet, 0.0f);
+    setPlainValue (*prepared.params().outputGain, outputGainDB);
+}
+} // namespace
+
+TEST (PluginProcessorSwitching, DryPathContinuesThroughEverySwitch)
+{
+    // Fully dry, the output is the delayed input on both paths (scaled by the output gain while
+    // processing): every sample after a switch, either way, continues the one dry history.
+    const struct
+    {
+        OffSwitch offSwitch;
+        int numChannels;
+    } cases[] = { { OffSwitch::band, 2 }, { OffSwitch::hostBypass, 2 }, { OffSwitch::band, 1 } };
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String (c.offSwitch == OffSwitch::band ? "band switch" : "host bypass") + ", " +
+                          juce::String (c.numChannels) + " channel(s)";
+        PreparedProcessor prepared (48000.0, processorBlockSize, c.numChannels);
+        setDryOnly (prepared, -30.0f);
+
+        constexpr int firstOff = settleBlocks, firstOnAgain = settleBlocks + 3, numBlocks = settleBlocks + 6;
+        const auto input = makeNoise (c.numChannels, numBlocks * processorBlockSize, 0.5f, 8);
+        const auto output = processSwitching (prepared, input, c.offSwitch,
+                                              [&] (int block) { return block >= firstOff && block < firstOnAgain; });
+
+        const auto latency = prepared.oversamplingLatency();
+        const auto gain = juce::Decibels::decibelsToGain (-30.0f);
+        EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, (firstOff - 1) * processorBlockSize,
+                                             firstOff * processorBlockSize, gain),
+                   0.0f)
+            << name;
+        EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, firstOff * processorBlockSize,
+                                             firstOnAgain * processorBlockSize),
+                   0.0f)
+            << name;
+        EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, firstOnAgain * processorBlockSize,
+                                             output.getNumSamples(), gain),
+                   0.0f)
+            << name;
+    }
+}
+
+TEST (PluginProcessorSwitching, ResetKeepsThePassThroughAndSilencesTheMixedDryPath)
+{
+    // A host resets the effect when it stops processing. The pass-through keeps its history, as
+    // it always has; the mixer's dry path starts again from silence, as the wet path does.
+    for (const auto bandOn : { false, true })
+    {
+        PreparedProcessor prepared;
+        setDryOnly (prepared, -30.0f);
+        setBandOn (prepared, bandOn);
+
+        constexpr int resetBlock = settleBlocks, numBlocks = settleBlocks + 3;
+        const auto input = makeNoise (2, numBlocks * processorBlockSize, 0.5f, 9);
+        const auto output = processSwitching (
+            prepared, input, OffSwitch::band, [&] (int) { return ! bandOn; },
+            [&] (int block)
+            {
+                if (block == resetBlock)
+                    prepared.processor.reset();
+            });
+
+        const auto latency = prepared.oversamplingLatency();
+        const auto resetAt = resetBlock * processorBlockSize;
+        if (! bandOn)
+        {
+            EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, 0, output.getNumSamples()), 0.0f);
+            continue;
+        }
+
+        const auto gain = juce::Decibels::decibelsToGain (-30.0f);
+        EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, resetAt - processorBlockSize, resetAt, gain),
+                   0.0f);
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ (output.getMagnitude (channel, resetAt, latency), 0.0f) << "the dry line's old samples";
+        EXPECT_EQ (maxErrorFromDelayedInput (output, input, latency, resetAt + latency, output.getNumSamples(), gain),
+                   0.0f);
+    }
 }
 
 TEST (PluginProcessorHost, MidiChangesNothing)

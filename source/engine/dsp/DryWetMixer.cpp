@@ -20,7 +20,10 @@ void DryWetMixer::reset() noexcept
 {
     dryVolume.reset (sampleRate, rampSeconds);
     wetVolume.reset (sampleRate, rampSeconds);
-    dryLine.reset();
+
+    // A host resets while it stops processing; the pass-through has always continued its history
+    // over a reset, so only the mix forgets it.
+    samplesPushedSinceReset = 0;
 }
 
 void DryWetMixer::setWetMixProportion (float proportion) noexcept
@@ -46,6 +49,21 @@ void DryWetMixer::pushDrySamples (const juce::dsp::AudioBlock<const float>& samp
     for (int channel = 0; channel < dryChannels; ++channel)
         delayed.getSingleChannelBlock ((size_t) channel).copyFrom (samples.getSingleChannelBlock ((size_t) channel));
     dryLine.process (delayed.getSubsetChannelBlock (0, (size_t) dryChannels));
+    silenceSamplesFromBeforeReset (delayed);
+}
+
+void DryWetMixer::silenceSamplesFromBeforeReset (const juce::dsp::AudioBlock<float>& delayed) noexcept
+{
+    const auto numSamples = (int) delayed.getNumSamples();
+    const auto fromBeforeReset = juce::jlimit (0, numSamples, dryLine.getDelay() - samplesPushedSinceReset);
+    if (fromBeforeReset > 0)
+        delayed.getSubBlock (0, (size_t) fromBeforeReset).clear();
+    samplesPushedSinceReset = juce::jmin (samplesPushedSinceReset + numSamples, dryLine.getMaximumDelayInSamples());
+}
+
+void DryWetMixer::delayDrySamples (const juce::dsp::AudioBlock<float>& samples) noexcept
+{
+    dryLine.process (samples);
 }
 
 void DryWetMixer::mixWetSamples (const juce::dsp::AudioBlock<float>& wetSamples) noexcept

@@ -19,12 +19,6 @@ namespace
         return juce::nextPowerOfTwo (static_cast<int> (sampleRate / 6.0));
     }
 
-    /** log2 of a power-of-two size; 0 for sizes below 2. */
-    int fftOrderFor (int size) noexcept
-    {
-        return size > 1 ? juce::findHighestSetBit (static_cast<juce::uint32> (size)) : 0;
-    }
-
     /** Bin k is drawn at k * (sampleRate / 2) / numBins: the divisor is the bin count, N/2 + 1. */
     std::vector<float> makeBinFrequencies (double sampleRate, int numBins)
     {
@@ -68,8 +62,7 @@ void SpectrumAnalyserBackgroundTask::prepareTask (double sampleRate, int, int& r
                                                   int& waitMilliseconds)
 {
     fftSize = fftSizeFor (sampleRate);
-    fft.emplace (fftOrderFor (fftSize));
-    window.emplace (static_cast<size_t> (fftSize), juce::dsp::WindowingFunction<float>::triangular, true);
+    tables = SpectrumAnalysisTables::forSize (fftSize);
 
     fftDataSize = 2 * fftSize;
     numBins = fftSize / 2 + 1;
@@ -100,8 +93,8 @@ void SpectrumAnalyserBackgroundTask::resetTask()
 void SpectrumAnalyserBackgroundTask::runTask (const juce::AudioBuffer<float>& data)
 {
     mixToMono (data);
-    window->multiplyWithWindowingTable (fftData.getWritePointer (0), static_cast<size_t> (fftSize));
-    fft->performFrequencyOnlyForwardTransform (fftData.getWritePointer (0), true);
+    tables->window.multiplyWithWindowingTable (fftData.getWritePointer (0), static_cast<size_t> (fftSize));
+    tables->fft.performFrequencyOnlyForwardTransform (fftData.getWritePointer (0), true);
     computeLevelsDB();
     normaliseToDisplayRange (levelsDB, displayMinDB.load(), displayMaxDB.load());
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "kit/tasks/AudioUIBackgroundTask.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "source/engine/dsp/SpectrumAnalysisTables.h"
 
 #include <atomic>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace velmora::SpectrumAnalyserTask
@@ -77,8 +76,8 @@ private:
     std::atomic<float> displayMaxDB { -100.0f };
 
     // Replaced by prepareTask while runs are stopped, then used by the background thread only.
-    std::optional<juce::dsp::FFT> fft;
-    std::optional<juce::dsp::WindowingFunction<float>> window;
+    // The transform and the window are read-only and shared with every analyser of the same size.
+    std::shared_ptr<const SpectrumAnalysisTables> tables;
     int fftSize = 0;
     int fftDataSize = 0;
     int numBins = 0;

@@ -8,12 +8,14 @@ namespace velmora
 /**
     The graph's dry/wet mixer. The processor sets the wet proportion and the wet latency and pushes
     the block's dry samples before the graph runs; this node then mixes the graph's wet signal
-    with those dry samples, delayed by the wet latency.
+    with those dry samples, delayed by the wet latency. While the effect does not process, the
+    processor passes its blocks through the mixer's dry line alone.
 */
 class DryWetMixerProcessor : public IProcessorBase
 {
 public:
-    /** The longest wet latency the dry path can follow, in samples. */
+    /** The longest wet latency the dry path can follow, in samples; the pass-through, which
+        shares the dry line, follows the same, so bypassed and processed audio always line up. */
     static constexpr int maximumWetLatencySamples = 50000;
 
     DryWetMixerProcessor();

@@ -55,4 +55,67 @@ TEST (DryWetMixer, GivesJucesSamplesExactly)
         }
     }
 }
+
+/**
+    A reset silences the dry samples from before it in the mix, as JUCE's mixer clears its line,
+    while the pass-through, which reads the same line, goes on with them: a host's reset must not
+    cut into the bypassed signal.
+*/
+TEST (DryWetMixer, ResetSilencesTheMixButNotThePassThrough)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int maximumBlockSize = 512;
+    constexpr int maximumLatency = 50000;
+    constexpr int numBlocks = 12, resetBlock = 6;
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maximumBlockSize, 2 };
+
+    for (const auto latency : { 37, 1300 })
+    {
+        velmora::DryWetMixer mixer (maximumLatency), passThrough (maximumLatency);
+        juce::dsp::DryWetMixer<float> reference (maximumLatency);
+        for (auto* prepared : { &mixer, &passThrough })
+        {
+            prepared->prepare (spec);
+            prepared->setWetLatency (latency);
+            prepared->setWetMixProportion (0.3f);
+        }
+        reference.prepare (spec);
+        reference.setWetLatency ((float) latency);
+        reference.setWetMixProportion (0.3f);
+
+        const auto dry = makeNoise (2, numBlocks * maximumBlockSize, 0.5f, latency);
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            if (block == resetBlock)
+            {
+                mixer.reset();
+                passThrough.reset();
+                reference.reset();
+            }
+
+            const juce::dsp::AudioBlock<const float> blockDry = juce::dsp::AudioBlock<const float> (dry).getSubBlock (
+                (size_t) (block * maximumBlockSize), (size_t) maximumBlockSize);
+            const auto wet = makeNoise (2, maximumBlockSize, 0.5f, 1000 + block);
+            auto mixed = wet, expected = wet;
+            mixer.pushDrySamples (blockDry);
+            mixer.mixWetSamples (juce::dsp::AudioBlock<float> (mixed));
+            reference.pushDrySamples (blockDry);
+            reference.mixWetSamples (juce::dsp::AudioBlock<float> (expected));
+
+            juce::AudioBuffer<float> passed (2, maximumBlockSize);
+            juce::dsp::AudioBlock<float> (passed).copyFrom (blockDry);
+            passThrough.delayDrySamples (juce::dsp::AudioBlock<float> (passed));
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int n = 0; n < maximumBlockSize; ++n)
+                {
+                    ASSERT_EQ (mixed.getSample (channel, n), expected.getSample (channel, n))
+                        << "latency " << latency << ", block " << block << ", sample " << n;
+                    const auto source = block * maximumBlockSize + n - latency;
+                    ASSERT_EQ (passed.getSample (channel, n), source >= 0 ? dry.getSample (channel, source) : 0.0f)
+                        << "latency " << latency << ", block " << block << ", sample " << n;
+                }
+        }
+    }
+}
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using velmora::SpectrumAnalyserTask::SpectrumAnalyserBackgroundTask;
@@ -204,6 +206,63 @@ TEST (SpectrumAnalyserTaskTest, PeakHoldNeighbourhoods)
         EXPECT_EQ (-heldFalling[c.bin], c.lowest) << "bin " << c.bin;
         EXPECT_EQ (heldRising[c.bin], c.highest) << "bin " << c.bin;
     }
+}
+
+/** The published spectrum after a reset and a few runs on one input. */
+std::vector<float> spectrumAfterRuns (DirectSpectrumTask& task, const juce::AudioBuffer<float>& input)
+{
+    task.resetTask();
+    for (int run = 0; run < 20; ++run)
+        task.runTask (input);
+    return task.readSpectrum();
+}
+
+TEST (SpectrumAnalyserTaskTest, TablesAreOneCopyPerSizeWhileAnAnalyserHoldsThem)
+{
+    using velmora::SpectrumAnalyserTask::SpectrumAnalysisTables;
+    auto tables = SpectrumAnalysisTables::forSize (8192);
+    EXPECT_EQ (SpectrumAnalysisTables::forSize (8192), tables);
+    EXPECT_EQ (tables->fft.getSize(), 8192);
+
+    const auto larger = SpectrumAnalysisTables::forSize (16384);
+    EXPECT_NE (larger, tables);
+    EXPECT_EQ (larger->fft.getSize(), 16384);
+
+    const std::weak_ptr<const SpectrumAnalysisTables> released = tables;
+    tables.reset();
+    EXPECT_TRUE (released.expired()) << "the tables outlived the last analyser that held them";
+}
+
+TEST (SpectrumAnalyserTaskTest, AnalysersSharingTheirTablesGiveIdenticalSpectra)
+{
+    // Off the middle of a bin, so the window and every bin's magnitude matter.
+    const auto input = makeSine (8192, 1000.37 / 8192.0, 0.7f, 0.2f);
+
+    std::vector<float> alone;
+    {
+        DirectSpectrumTask task;
+        task.prepareForDisplay (48000.0);
+        alone = spectrumAfterRuns (task, input);
+    }
+
+    // 44.1 and 48 kHz analyse the same 8192 samples; the third was first prepared for another size.
+    DirectSpectrumTask at48k, at44k, movedFrom96k;
+    at48k.prepareForDisplay (48000.0);
+    at44k.prepareForDisplay (44100.0);
+    movedFrom96k.prepareForDisplay (96000.0);
+    ASSERT_EQ (movedFrom96k.prepareForDisplay (48000.0), 8192);
+
+    EXPECT_EQ (spectrumAfterRuns (at48k, input), alone);
+    EXPECT_EQ (spectrumAfterRuns (at44k, input), alone);
+    EXPECT_EQ (spectrumAfterRuns (movedFrom96k, input), alone);
+
+    // Analysers of several instances may run on different threads at once.
+    std::vector<float> fromOtherThread;
+    std::thread other ([&] { fromOtherThread = spectrumAfterRuns (at44k, input); });
+    const auto fromThisThread = spectrumAfterRuns (at48k, input);
+    other.join();
+    EXPECT_EQ (fromThisThread, alone);
+    EXPECT_EQ (fromOtherThread, alone);
 }
 
 TEST (SpectrumAnalyserTaskTest, RunAllocatesNothing)

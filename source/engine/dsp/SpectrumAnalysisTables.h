@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+namespace velmora::SpectrumAnalyserTask
+{
+/**
+    The read-only tables of a spectrum analysis of one size: the transform and the window. They
+    depend on the size alone, so every analyser of the process that analyses the same number of
+    samples uses one copy of them (forSize).
+
+    Threads: forSize takes a lock and allocates, so it is called while an analyser is prepared,
+    never on the audio thread. The tables never change once built, and JUCE's transform is const
+    and guards its own working state, so several threads may use one copy at once.
+*/
+class SpectrumAnalysisTables
+{
+public:
+    /** The tables for fftSize samples (a power of two): the copy that another analyser already
+        holds, or a new one. A copy dies with the last analyser that holds it. */
+    static std::shared_ptr<const SpectrumAnalysisTables> forSize (int fftSize);
+
+    /** Builds the transform of fftSize samples and its normalised triangular window. */
+    explicit SpectrumAnalysisTables (int fftSize);
+
+    /** The frequency-only forward transform of fftSize samples. */
+    const juce::dsp::FFT fft;
+
+    /** The triangular window of fftSize values, scaled to sum to fftSize. */
+    const juce::dsp::WindowingFunction<float> window;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (SpectrumAnalysisTables)
+};
+} // namespace velmora::SpectrumAnalyserTask
