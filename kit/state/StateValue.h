@@ -44,6 +44,22 @@ public:
         changeSignal (newValue);
     }
 
+    /** Sets the new value only while the stored one still equals `expected`, as one step against
+        every other get and set; fires changeSignal as set() does. True when the value was set. */
+    bool setIfStill (const T& expected, T newValue)
+    {
+        {
+            const std::scoped_lock lock (valueLock);
+            if (value != expected)
+                return false;
+            if (value == newValue)
+                return true;
+            value = newValue;
+        }
+        changeSignal (newValue);
+        return true;
+    }
+
     const T& getDefault() const noexcept { return defaultValue; }
 
     void reset() override { set (defaultValue); }

@@ -260,9 +260,22 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::storeHostedPluginState()
 {
+    // The hosted plug-in writes its state outside every lock, and a state load on the message
+    // thread may change the slot meanwhile (the state text first, then the identifier). The older
+    // state must never overwrite what the load put there: it is stored only over the text read
+    // before the snapshot, and taken back if the identifier changed while it was being stored.
+    auto& stateText = state.nonParams.hostedPluginState;
+    const auto textBefore = stateText.get();
+
     // Without a state of its own the identifier keeps the state text it was given.
-    if (auto hosted = snapshotHostedPlugin(); hosted.state.has_value())
-        state.nonParams.hostedPluginState.set (hosted.state->toBase64Encoding());
+    const auto hosted = snapshotHostedPlugin();
+    if (! hosted.state.has_value())
+        return;
+
+    const auto storedText = hosted.state->toBase64Encoding();
+    if (stateText.setIfStill (textBefore, storedText) &&
+        state.nonParams.hostedPluginIdentifier.get() != hosted.identifier)
+        stateText.setIfStill (storedText, textBefore);
 }
 
 PluginProcessor::HostedPluginSnapshot PluginProcessor::snapshotHostedPlugin() const

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 namespace kelvane::test
 {
 /** What happened to fake plug-ins and their editors, in order ("editor deleted: fake-editor",
@@ -36,9 +38,15 @@ public:
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override
+    {
+        if (writeState)
+            writeState (destData);
+    }
     void setStateInformation (const void*, int) override {}
 
+    /** Writes the instance's state when set; a test may do more meanwhile. Any thread. */
+    std::function<void (juce::MemoryBlock&)> writeState;
     std::atomic<int> preparations { 0 };
     std::atomic<int> releases { 0 };
 

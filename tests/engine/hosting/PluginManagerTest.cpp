@@ -418,6 +418,44 @@ TEST_F (PluginManagerTest, SavingNeverStoresTheHostedStateUnderAnotherPluginsNam
     EXPECT_EQ (nonParams().hostedPluginState.get(), "3.abcd");
 }
 
+/** What a state load puts into the slot while the hosted plug-in writes its state for a save. */
+struct SlotLoadedDuringSave
+{
+    const char* identifier;
+    const char* stateText;
+};
+
+class HostedStateSaveRaceTest : public PluginManagerTest, public ::testing::WithParamInterface<SlotLoadedDuringSave>
+{
+};
+
+// The hosted plug-in writes its state outside every lock; a load on the message thread may empty
+// the slot or name another plug-in meanwhile. The save must leave what the load put there.
+TEST_P (HostedStateSaveRaceTest, ALoadWhileTheHostedPluginWritesItsStateKeepsWhatItLoaded)
+{
+    const auto loaded = GetParam();
+    manager().knownPluginList.addType (FakePluginFormat::describe ("fake"));
+    host (FakePluginFormat::describe ("fake").fileOrIdentifier);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+
+    auto* fake = dynamic_cast<FakePluginInstance*> (processor().getHostedPluginInstance());
+    ASSERT_NE (fake, nullptr);
+    fake->writeState = [&] (juce::MemoryBlock& destData)
+    {
+        host (loaded.identifier, loaded.stateText);
+        destData.append ("older", 5);
+    };
+
+    juce::MemoryBlock saved;
+    processor().getStateInformation (saved);
+    EXPECT_EQ (nonParams().hostedPluginState.get(), loaded.stateText);
+    EXPECT_EQ (nonParams().hostedPluginIdentifier.get(), loaded.identifier);
+}
+
+INSTANTIATE_TEST_SUITE_P (Loads, HostedStateSaveRaceTest,
+                          ::testing::Values (SlotLoadedDuringSave { "", "" },
+                                             SlotLoadedDuringSave { "/elsewhere/Other.vst3", "3.abcd" }));
+
 TEST (HostedPluginStateCodec, RefusesCountsTheTextCannotHold)
 {
     juce::MemoryBlock bytes ("hello", 5);

@@ -15,7 +15,6 @@
 namespace
 {
 using kelvane::test::linearGain;
-constexpr auto pi = juce::MathConstants<double>::pi;
 
 enum class BandType
 {
@@ -121,7 +120,7 @@ double measureSineGainDecibels (AnyBand& band, double frequency, double sampleRa
     double inputEnergy = 0.0, outputEnergy = 0.0;
     for (int n = 0; n < 2 * numSamples; ++n)
     {
-        const auto x = std::sin (2.0 * pi * frequency * n / sampleRate);
+        const auto x = std::sin (2.0 * juce::MathConstants<double>::pi * frequency * n / sampleRate);
         const auto y = band.processSample (x);
         if (n >= numSamples)
         {
@@ -182,7 +181,8 @@ TEST (SecondOrderFilters, DesignsFollowTheirAnalogPrototypes)
                     const auto errorDecibelsAt = [&] (double probe)
                     {
                         const auto digital =
-                            20.0 * std::log10 (std::abs (responseAt (c, 2.0 * pi * probe / sampleRate)));
+                            20.0 * std::log10 (std::abs (
+                                       responseAt (c, 2.0 * juce::MathConstants<double>::pi * probe / sampleRate)));
                         const auto analog =
                             10.0 * std::log10 (prototypeSquaredMagnitude (type, probe / frequency, q, gain));
                         return std::abs (digital - analog);
@@ -203,7 +203,10 @@ TEST (SecondOrderFilters, BellDoesNotCrampNearNyquist)
     // design keeps the analog prototype's gain at its centre and follows it above.
     const auto coefficients = kit::MatchedSecondOrderDesign::peaking (18000.0, 0.71, linearGain (12.0), 44100.0);
     const auto decibelsAt = [&] (double frequency)
-    { return 20.0 * std::log10 (std::abs (responseAt (coefficients, 2.0 * pi * frequency / 44100.0))); };
+    {
+        return 20.0 * std::log10 (std::abs (
+                          responseAt (coefficients, 2.0 * juce::MathConstants<double>::pi * frequency / 44100.0)));
+    };
 
     EXPECT_NEAR (decibelsAt (18000.0), 12.0, 1.0e-9);
     EXPECT_GT (decibelsAt (21000.0), 10.0);
@@ -240,7 +243,8 @@ TEST (SecondOrderFilters, CutIsTheReciprocalOfBoost)
                     for (int i = 0; i < 500; ++i)
                     {
                         // Log-spaced from 10 Hz to just below Nyquist.
-                        const auto w = 2.0 * pi * 10.0 / sampleRate * std::pow (0.999 * sampleRate / 20.0, i / 499.0);
+                        const auto w = 2.0 * juce::MathConstants<double>::pi * 10.0 / sampleRate *
+                                       std::pow (0.999 * sampleRate / 20.0, i / 499.0);
                         const auto cascade = std::abs (responseAt (boost, w) * responseAt (cut, w));
                         worstDecibels = std::max (worstDecibels, std::abs (20.0 * std::log10 (cascade)));
                     }
