@@ -500,7 +500,8 @@ TEST (PluginLoaderScanOfAHangingFile, EveryOtherFileIsListedAndTheHangingOneFail
     ASSERT_TRUE (kelvane::test::hangingVst2File().createSymbolicLink (hanging, true));
     auto good = linkVst2sInto (folder, 4);
 
-    constexpr int timeLimitMs = 2000;
+    // Short, but far more than a good probe takes under a sanitizer on a loaded machine.
+    constexpr int timeLimitMs = 5000;
     juce::AudioPluginFormatManager formatManager;
     auto* vst2 = new juce::VSTPluginFormat();
     formatManager.addFormat (vst2);

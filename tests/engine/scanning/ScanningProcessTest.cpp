@@ -262,7 +262,8 @@ protected:
 TEST_P (ScanningProcessStopTest, OnlyACancelEndsTheProbesInProgressAndTheEndOfAScanLetsThemFinish)
 {
     const auto& c = GetParam();
-    constexpr int timeLimitMs = 2000;
+    // Short, but far more than a good probe takes under a sanitizer on a loaded machine.
+    constexpr int timeLimitMs = 5000;
     install (sifteronExecutable(), timeLimitMs);
 
     const auto stoppingThread = juce::Thread::getCurrentThreadId();
