@@ -335,16 +335,27 @@ protected:
         return runMessageLoopUntil ([&] { return ! pluginList().isScanning(); }, 60000);
     }
 
-    /** Starts a scan of plug-ins of which the first to be handed out hangs, and waits until the
-        scanner is stuck in it. JUCE hands the files out from the end of the list: with ten more
-        after it, its probe starts long before the scan could run out of files. */
+    /** Lists a plug-in and waits until the manager has saved it, then starts a scan of six files
+        that all hang and waits until the scanner is stuck in one of them. Whichever probe runs
+        first, files are left that no thread has taken, so the scan is in its middle. */
     void startScanThatHangs()
     {
-        const auto hanging = folder.getChildFile ("Hanging.so");
-        ASSERT_TRUE (kelvane::test::hangingVst2File().createSymbolicLink (hanging, true));
-        auto files = linkVst2sInto (folder.getChildFile ("first"), 5);
-        files.addArray (linkVst2sInto (folder.getChildFile ("second"), 5));
-        files.add (hanging.getFullPathName());
+        list().addType (FakePluginFormat::describe ("listed before"));
+        ASSERT_TRUE (runMessageLoopUntil (
+            [&]
+            {
+                const auto saved = savedPluginList();
+                return saved != nullptr && saved->getNumTypes() == 1;
+            },
+            10000));
+
+        juce::StringArray files;
+        for (int i = 0; i < 6; ++i)
+        {
+            const auto link = folder.getChildFile ("Hanging " + juce::String (i) + ".so");
+            ASSERT_TRUE (kelvane::test::hangingVst2File().createSymbolicLink (link, true));
+            files.add (link.getFullPathName());
+        }
 
         pluginList().scanFor (format ("VST"), files);
         ASSERT_TRUE (runMessageLoopUntil ([] { return kelvane::test::hangingPluginMarker().existsAsFile(); }, 20000));
@@ -361,11 +372,9 @@ protected:
 
         runMessageLoop (100);
         const auto saved = savedPluginList();
-        const auto listed = sortedFiles (list().getTypes());
-        if (saved == nullptr)
-            EXPECT_TRUE (listed.isEmpty());
-        else
-            EXPECT_EQ (sortedFiles (saved->getTypes()), listed);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (sortedFiles (saved->getTypes()), sortedFiles (list().getTypes()));
+        EXPECT_EQ (saved->getNumTypes(), 1);
     }
 
     kelvane::test::PreparedProcessor effect;
@@ -452,10 +461,6 @@ INSTANTIATE_TEST_SUITE_P (OneToFive, PluginLoaderScanOfNewFilesTest, ::testing::
 
 TEST_F (PluginLoaderScanTest, CancelInTheMiddleOfAScanEndsItPromptlyAndLeavesNothingBehind)
 {
-    kelvane::test::skipUnlessInstalled ({ kelvane::test::debianVst2::threeBandEq });
-    if (IsSkipped())
-        return;
-
     startScanThatHangs();
     if (HasFatalFailure())
         return;
@@ -472,10 +477,6 @@ TEST_F (PluginLoaderScanTest, CancelInTheMiddleOfAScanEndsItPromptlyAndLeavesNot
 
 TEST_F (PluginLoaderScanTest, ThePanelDestroyedInTheMiddleOfAScanEndsItPromptlyAndLeavesNothingBehind)
 {
-    kelvane::test::skipUnlessInstalled ({ kelvane::test::debianVst2::threeBandEq });
-    if (IsSkipped())
-        return;
-
     startScanThatHangs();
     if (HasFatalFailure())
         return;
