@@ -52,7 +52,8 @@ public:
         from several threads at once are all counted. */
     void bumpStateVersion();
 
-    /** The scanner coordinator of knownPluginList, which owns it. */
+    /** The scanner coordinator installed on knownPluginList, which owns it (for as long as no
+        other custom scanner replaces it there). */
     ScanningProcess& getScanningProcess() noexcept { return *scanningProcess; }
 
     /** Message thread: shows an asynchronous "Plugin Load Failed" box; a later one replaces it. */
