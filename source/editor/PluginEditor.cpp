@@ -14,7 +14,8 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     , paramFocus (processorToEdit.getState())
     , paramHarmonics (processorToEdit.getState())
     , paramMix (processorToEdit.getState())
-    , pluginLoader (processorToEdit.pluginManager->formatManager, processorToEdit.pluginManager->knownPluginList)
+    , pluginLoader (processorToEdit.pluginManager->formatManager, processorToEdit.pluginManager->knownPluginList,
+                    &processorToEdit.pluginManager->getScanningProcess())
 {
     for (auto* child : std::initializer_list<juce::Component*> { &toolbar, &footbar, &eqEditor, &paramFocus,
                                                                  &paramHarmonics, &paramMix, &pluginLoader })

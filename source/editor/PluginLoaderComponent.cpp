@@ -17,8 +17,9 @@ namespace
 } // namespace
 
 PluginLoaderComponent::PluginLoaderComponent (juce::AudioPluginFormatManager& formatManager,
-                                              juce::KnownPluginList& list)
+                                              juce::KnownPluginList& list, ScanningProcess* scanner)
     : knownPluginList (list)
+    , scanningProcess (scanner)
     , pluginListComponent (formatManager, list, juce::File(), nullptr, true)
 {
     openButton.setButtonText ("OPEN");
@@ -39,11 +40,26 @@ PluginLoaderComponent::PluginLoaderComponent (juce::AudioPluginFormatManager& fo
     // The rows are the table's own components; a double click on any of them lands here.
     table.addMouseListener (this, true);
     table.getHeader().setColumnWidth (descriptionColumnId, descriptionColumnWidth);
+
+    if (scanningProcess != nullptr)
+        scanningProcess->setCancelCheck ([this] { return isScanCancelled(); });
 }
 
 PluginLoaderComponent::~PluginLoaderComponent()
 {
+    // The list's scan ends with the list, below: as a cancel.
+    if (scanningProcess != nullptr)
+        scanningProcess->setCancelCheck (nullptr);
+
     closeButton.setLookAndFeel (nullptr);
+}
+
+bool PluginLoaderComponent::isScanCancelled() const
+{
+    // JUCE's own rule: a scan whose progress window is no longer modal was cancelled (its Cancel
+    // button, the Escape key, the window closed). At the end of a scan the window is still up,
+    // and keeps the list blocked, while JUCE waits for the scan's threads.
+    return ! pluginListComponent.isCurrentlyBlockedByAnotherModalComponent();
 }
 
 void PluginLoaderComponent::loadSelectedPlugin()

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "source/editor/lnf/HidePluginListBtnLNF.h"
+#include "source/engine/scanning/ScanningProcess.h"
 
 namespace velmora
 {
@@ -14,12 +15,18 @@ namespace velmora
     selected plug-in to `onPluginSelected`.
 
     Message thread only. Scans started from the list run on four pool threads and end with the
-    list, so no scanner process outlives the panel.
+    list, so no scanner process outlives the panel. JUCE's list asks its scan threads to stop in
+    the same way when a scan runs out of files, when the person cancels it and when the list
+    closes; the panel tells the scanner coordinator which of these it is, so that the files still
+    being probed at the end of a scan are not lost.
 */
 class PluginLoaderComponent : public juce::Component
 {
 public:
-    PluginLoaderComponent (juce::AudioPluginFormatManager& formatManager, juce::KnownPluginList& knownPluginList);
+    /** scanner is knownPluginList's coordinator, or null when the list has none of ours; it must
+        outlive the panel. */
+    PluginLoaderComponent (juce::AudioPluginFormatManager& formatManager, juce::KnownPluginList& knownPluginList,
+                           ScanningProcess* scanner);
     ~PluginLoaderComponent() override;
 
     /** Hands the selected plug-in to `onPluginSelected`; nothing while no row, or the row of a
@@ -35,10 +42,12 @@ public:
 
 private:
     void layOutList();
+    bool isScanCancelled() const;
 
     lnf::HidePluginListBtnLNF hidePluginListBtnLNF;
     // Also changed by scans on pool threads; read here only through copies of its types.
     juce::KnownPluginList& knownPluginList;
+    ScanningProcess* const scanningProcess;
 
 public:
     juce::PluginListComponent pluginListComponent;

@@ -34,7 +34,7 @@ protected:
         list.addType (describeNamed ("b", "Beta"));
         list.addType (describeNamed ("a", "Alpha"));
         list.addToBlacklist ("/plug-ins/Broken.vst3");
-        panel = std::make_unique<velmora::PluginLoaderComponent> (formatManager, list);
+        panel = std::make_unique<velmora::PluginLoaderComponent> (formatManager, list, nullptr);
         panel->setSize (400, 555);
         // The list sorts itself by name on the next turn of the message loop, as in a window:
         // Alpha, Beta, then the blacklisted file.
@@ -216,7 +216,64 @@ TEST (PluginLoaderInEditor, ADoubleClickOnARowLoadsThatPluginIntoTheSlot)
         << processor.getLatencySamples() << " instead of " << expected;
 }
 
-/** An open editor whose plug-in list scans with the Sifteron of this build, and a folder to scan. */
+using Clock = std::chrono::steady_clock;
+
+juce::StringArray sortedFiles (const juce::Array<juce::PluginDescription>& types)
+{
+    juce::StringArray files;
+    for (const auto& type : types)
+        files.add (type.fileOrIdentifier);
+    files.sort (false);
+    return files;
+}
+
+/** The known-plug-in list in the properties file that the plug-in manager writes, or null when
+    the file holds none. Fails the test when the file is there but does not read back whole. */
+std::unique_ptr<juce::KnownPluginList> savedPluginList()
+{
+    const auto options = velmora::createPropertiesOptions ("Kelvane", ".props");
+    if (! options.getDefaultFile().existsAsFile())
+        return nullptr;
+
+    EXPECT_NE (juce::parseXML (options.getDefaultFile()), nullptr) << "the properties file is not whole";
+    juce::PropertiesFile saved (options);
+    const auto xml = saved.getXmlValue ("pluginList");
+    if (xml == nullptr)
+        return nullptr;
+
+    auto list = std::make_unique<juce::KnownPluginList>();
+    list->recreateFromXml (*xml);
+    return list;
+}
+
+/** Links the first count of the slow fixtures (Debian's VST2 plug-ins that take a while to start)
+    into the folder and returns the links. */
+juce::StringArray linkVst2sInto (const juce::File& folder, int count)
+{
+    EXPECT_TRUE (folder.createDirectory());
+    auto fixtures = kelvane::test::slowVst2Folder().findChildFiles (juce::File::findFiles, false, "*.so");
+    fixtures.sort();
+    EXPECT_GE (fixtures.size(), count);
+
+    juce::StringArray links;
+    for (int i = 0; i < juce::jmin (count, fixtures.size()); ++i)
+    {
+        const auto link = folder.getChildFile (fixtures[i].getFileName());
+        EXPECT_TRUE (fixtures[i].createSymbolicLink (link, true));
+        links.add (link.getFullPathName());
+    }
+    return links;
+}
+
+/** The progress window of the running scan: JUCE's modal alert window with the Cancel button. */
+juce::AlertWindow* scanProgressWindow()
+{
+    return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+}
+
+/** An open editor whose plug-in list scans as it ships, with the scanner coordinator of the
+    effect's plug-in manager (the build puts Sifteron beside the test program), and a folder to
+    scan. */
 class PluginLoaderScanTest : public ::testing::Test
 {
 protected:
@@ -227,13 +284,7 @@ protected:
         // Earlier tests of this process may have saved entries that the manager restored.
         list().clear();
         list().clearBlacklistedFiles();
-        list().setCustomScanner (
-            std::make_unique<velmora::ScanningProcess> (list(), kelvane::test::sifteronExecutable()));
         editor = std::make_unique<OpenEditor> (effect.processor);
-
-        // JUCE ends a scan as soon as one of its threads finds no file left, and that cancels
-        // the probes still running on the other threads; one thread keeps these scans whole.
-        pluginList().setNumberOfThreadsForScanning (1);
     }
 
     void TearDown() override
@@ -261,8 +312,7 @@ protected:
     void startScan (const juce::String& formatName)
     {
         pluginList().scanFor (format (formatName));
-        auto* dialog =
-            dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        auto* dialog = scanProgressWindow();
         ASSERT_NE (dialog, nullptr);
 
         for (auto* child : dialog->getChildren())
@@ -285,9 +335,54 @@ protected:
         return runMessageLoopUntil ([&] { return ! pluginList().isScanning(); }, 60000);
     }
 
+    /** Lists a plug-in and waits until the manager has saved it, then starts a scan of six files
+        that all hang and waits until the scanner is stuck in one of them. Whichever probe runs
+        first, files are left that no thread has taken, so the scan is in its middle. */
+    void startScanThatHangs()
+    {
+        list().addType (FakePluginFormat::describe ("listed before"));
+        ASSERT_TRUE (runMessageLoopUntil (
+            [&]
+            {
+                const auto saved = savedPluginList();
+                return saved != nullptr && saved->getNumTypes() == 1;
+            },
+            10000));
+
+        juce::StringArray files;
+        for (int i = 0; i < 6; ++i)
+        {
+            const auto link = folder.getChildFile ("Hanging " + juce::String (i) + ".so");
+            ASSERT_TRUE (kelvane::test::hangingVst2File().createSymbolicLink (link, true));
+            files.add (link.getFullPathName());
+        }
+
+        pluginList().scanFor (format ("VST"), files);
+        ASSERT_TRUE (runMessageLoopUntil ([] { return kelvane::test::hangingPluginMarker().existsAsFile(); }, 20000));
+        ASSERT_TRUE (pluginList().isScanning());
+        ASSERT_FALSE (kelvane::test::sifteronChildren().empty());
+    }
+
+    /** Nothing of a scan that was stopped in the middle is left: no scanner, no blacklisted file
+        (the plug-in in the probe was not at fault), and the properties file holds the list whole. */
+    void expectNothingLeftOfTheStoppedScan()
+    {
+        EXPECT_EQ (kelvane::test::sifteronChildren(), std::vector<pid_t>());
+        EXPECT_TRUE (list().getBlacklistedFiles().isEmpty());
+
+        runMessageLoop (100);
+        const auto saved = savedPluginList();
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (sortedFiles (saved->getTypes()), sortedFiles (list().getTypes()));
+        EXPECT_EQ (saved->getNumTypes(), 1);
+    }
+
     kelvane::test::PreparedProcessor effect;
     std::unique_ptr<OpenEditor> editor;
     const juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("plug-ins");
+
+    // A stopped scan must end well before a probe's time limit would have ended it.
+    static constexpr auto promptly = std::chrono::milliseconds (velmora::ScanningProcess::defaultProbeTimeLimitMs / 3);
 };
 
 TEST_F (PluginLoaderScanTest, AScanFromThePanelListsTheGoodPluginsBlacklistsTheCrashingOneAndIsSaved)
@@ -319,27 +414,127 @@ TEST_F (PluginLoaderScanTest, AScanFromThePanelListsTheGoodPluginsBlacklistsTheC
     EXPECT_EQ (pluginList().getTableListBox().getNumRows(), 2);
     EXPECT_EQ (kelvane::test::sifteronChildren(), std::vector<pid_t>());
 
-    juce::PropertiesFile saved (velmora::createPropertiesOptions ("Kelvane", ".props"));
-    juce::KnownPluginList reloaded;
-    const auto xml = saved.getXmlValue ("pluginList");
-    ASSERT_NE (xml, nullptr);
-    reloaded.recreateFromXml (*xml);
-    ASSERT_EQ (reloaded.getNumTypes(), 1);
-    EXPECT_EQ (reloaded.getTypes()[0].fileOrIdentifier, types[0].fileOrIdentifier);
-    EXPECT_EQ (reloaded.getBlacklistedFiles(), list().getBlacklistedFiles());
+    const auto reloaded = savedPluginList();
+    ASSERT_NE (reloaded, nullptr);
+    ASSERT_EQ (reloaded->getNumTypes(), 1);
+    EXPECT_EQ (reloaded->getTypes()[0].fileOrIdentifier, types[0].fileOrIdentifier);
+    EXPECT_EQ (reloaded->getBlacklistedFiles(), list().getBlacklistedFiles());
 }
 
-TEST_F (PluginLoaderScanTest, ThePanelDestroyedInTheMiddleOfAScanLeavesNoScannerBehind)
+/** Scans of a few new plug-in files: JUCE's first scan thread to find no file left ends the scan
+    while the other threads still probe theirs. */
+class PluginLoaderScanOfNewFilesTest : public PluginLoaderScanTest, public ::testing::WithParamInterface<int>
 {
-    copyIntoFolder (kelvane::test::hangingBundle());
-    kelvane::test::linkBuiltBundle (folder, "Kelvane");
+};
 
-    startScan ("VST3");
-    ASSERT_TRUE (runMessageLoopUntil ([] { return kelvane::test::hangingPluginMarker().existsAsFile(); }, 10000));
-    ASSERT_TRUE (pluginList().isScanning());
-    ASSERT_FALSE (kelvane::test::sifteronChildren().empty());
+TEST_P (PluginLoaderScanOfNewFilesTest, ListsEveryNewPluginAndSavesTheSameList)
+{
+    kelvane::test::skipUnlessInstalled ({ kelvane::test::debianVst2::threeBandEq });
+    if (IsSkipped())
+        return;
 
-    editor.reset();
+    auto links = linkVst2sInto (folder, GetParam());
+    links.sort (false);
+
+    startScan ("VST");
+    ASSERT_TRUE (waitForScanToEnd());
+
+    EXPECT_EQ (sortedFiles (list().getTypes()), links);
+    EXPECT_TRUE (list().getBlacklistedFiles().isEmpty());
     EXPECT_EQ (kelvane::test::sifteronChildren(), std::vector<pid_t>());
+
+    // The plug-in manager saves the list once the list's change message has gone round.
+    std::unique_ptr<juce::KnownPluginList> saved;
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            saved = savedPluginList();
+            return saved != nullptr && saved->getNumTypes() == links.size();
+        },
+        5000));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (sortedFiles (saved->getTypes()), links);
+}
+
+INSTANTIATE_TEST_SUITE_P (OneToFive, PluginLoaderScanOfNewFilesTest, ::testing::Range (1, 6),
+                          [] (const auto& testCase) { return std::to_string (testCase.param) + "Files"; });
+
+TEST_F (PluginLoaderScanTest, CancelInTheMiddleOfAScanEndsItPromptlyAndLeavesNothingBehind)
+{
+    startScanThatHangs();
+    if (HasFatalFailure())
+        return;
+
+    auto* progress = scanProgressWindow();
+    ASSERT_NE (progress, nullptr);
+    const auto cancelTime = Clock::now();
+    progress->triggerButtonClick ("Cancel");
+    ASSERT_TRUE (waitForScanToEnd());
+    EXPECT_LT (Clock::now() - cancelTime, promptly);
+
+    expectNothingLeftOfTheStoppedScan();
+}
+
+TEST_F (PluginLoaderScanTest, ThePanelDestroyedInTheMiddleOfAScanEndsItPromptlyAndLeavesNothingBehind)
+{
+    startScanThatHangs();
+    if (HasFatalFailure())
+        return;
+
+    const auto closeTime = Clock::now();
+    editor.reset();
+    EXPECT_LT (Clock::now() - closeTime, promptly);
+
+    expectNothingLeftOfTheStoppedScan();
+}
+
+TEST (PluginLoaderScanOfAHangingFile, EveryOtherFileIsListedAndTheHangingOneFailsAfterTheTimeLimit)
+{
+    kelvane::test::skipUnlessInstalled ({ kelvane::test::debianVst2::threeBandEq });
+    if (IsSkipped())
+        return;
+
+    kelvane::test::hangingPluginMarker().deleteFile();
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("hanging last");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto hanging = folder.getChildFile ("Hanging.so");
+    ASSERT_TRUE (kelvane::test::hangingVst2File().createSymbolicLink (hanging, true));
+    auto good = linkVst2sInto (folder, 4);
+
+    // Short, but far more than a good probe takes under a sanitizer on a loaded machine.
+    constexpr int timeLimitMs = 5000;
+    juce::AudioPluginFormatManager formatManager;
+    auto* vst2 = new juce::VSTPluginFormat();
+    formatManager.addFormat (vst2);
+    juce::KnownPluginList list;
+    auto scanner = std::make_unique<velmora::ScanningProcess> (list, kelvane::test::sifteronExecutable(), timeLimitMs);
+    auto* coordinator = scanner.get();
+    list.setCustomScanner (std::move (scanner));
+
+    {
+        velmora::PluginLoaderComponent panel (formatManager, list, coordinator);
+        panel.setSize (400, 555);
+
+        // JUCE hands the files out from the end of the list: the hanging one goes last, while the
+        // other threads end the scan.
+        auto files = good;
+        files.insert (0, hanging.getFullPathName());
+        const auto start = Clock::now();
+        panel.pluginListComponent.scanFor (*vst2, files);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! panel.pluginListComponent.isScanning(); }, 60000));
+
+        EXPECT_GE (Clock::now() - start, std::chrono::milliseconds (timeLimitMs));
+        EXPECT_TRUE (kelvane::test::hangingPluginMarker().existsAsFile());
+        good.sort (false);
+        EXPECT_EQ (sortedFiles (list.getTypes()), good);
+        EXPECT_EQ (list.getBlacklistedFiles(), juce::StringArray (hanging.getFullPathName()));
+        EXPECT_EQ (kelvane::test::sifteronChildren(), std::vector<pid_t>());
+
+        // JUCE tells of the failed file in a box of its own, which goes on the next turns of the
+        // message loop.
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        runMessageLoop (100);
+    }
+    folder.deleteRecursively();
 }
 } // namespace

@@ -47,6 +47,16 @@ juce::File hangingPluginMarker()
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("HangingPlugin entered");
 }
 
+juce::File slowVst2Folder()
+{
+    return juce::File (KELVANE_SLOW_VST2_FOLDER);
+}
+
+juce::File hangingVst2File()
+{
+    return hangingBundle().getChildFile ("Contents/x86_64-linux/HangingPlugin.so");
+}
+
 juce::File scannerLogFile()
 {
     return velmora::createPropertiesOptions ("Sifteron", ".log").getDefaultFile();

@@ -30,6 +30,13 @@ constexpr bool scannerWritesCrashReports = true;
 /** The file the hanging fixture writes into the home folder when a scanner has loaded it. */
 juce::File hangingPluginMarker();
 
+/** The folder of the slow fixtures: Debian's VST (version 2) plug-ins behind entry points that
+    take a quarter of a second, one file per plug-in. */
+juce::File slowVst2Folder();
+
+/** The hanging fixture's module as a VST (version 2) plug-in file. */
+juce::File hangingVst2File();
+
 /** Sifteron.log in the test's application-data folder. */
 juce::File scannerLogFile();
 

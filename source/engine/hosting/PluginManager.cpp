@@ -24,7 +24,9 @@ PluginManager::PluginManager (PluginProcessor& owner)
     formatManager.addFormat (new juce::VSTPluginFormat());
     formatManager.addFormat (new juce::VST3PluginFormat());
     restoreKnownPluginList();
-    knownPluginList.setCustomScanner (std::make_unique<ScanningProcess> (knownPluginList));
+    auto scanner = std::make_unique<ScanningProcess> (knownPluginList);
+    scanningProcess = scanner.get();
+    knownPluginList.setCustomScanner (std::move (scanner));
 
     identifierConnection = processor.getState().nonParams.hostedPluginIdentifier.changeSignal.connect (
         [weakThis = juce::WeakReference<PluginManager> (this)]

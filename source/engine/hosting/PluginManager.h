@@ -11,6 +11,7 @@
 namespace velmora
 {
 class PluginProcessor;
+class ScanningProcess;
 
 /**
     The hosted-plug-in slot: the format manager, the known-plug-in list with its properties file,
@@ -51,6 +52,10 @@ public:
         from several threads at once are all counted. */
     void bumpStateVersion();
 
+    /** The scanner coordinator installed on knownPluginList, which owns it (for as long as no
+        other custom scanner replaces it there). */
+    ScanningProcess& getScanningProcess() noexcept { return *scanningProcess; }
+
     /** Message thread: shows an asynchronous "Plugin Load Failed" box; a later one replaces it. */
     static std::unique_ptr<juce::Component> showFailureAlert (const juce::String& message);
 
@@ -76,6 +81,7 @@ private:
 
     juce::ApplicationProperties appProperties;
     PluginProcessor& processor;
+    ScanningProcess* scanningProcess = nullptr; // owned by knownPluginList
     RetiredPluginReleaser retiredPlugins;
     std::unique_ptr<juce::Component> messageBox;
     kit::ScopedConnection identifierConnection;

@@ -2,18 +2,51 @@
 
 #include "source/engine/scanning/SuperProcess.h"
 
+#include <algorithm>
+
 namespace velmora
 {
 namespace
 {
-    // A cancelled scan is noticed within one slice.
+    // A thread waiting for the exchange notices a cancelled scan within one slice.
     constexpr std::chrono::milliseconds waitSlice { 50 };
 } // namespace
 
-ScanningProcess::ScanningProcess (juce::KnownPluginList& list, juce::File scanner, int messageThreadTimeLimitMs)
+/** Hears JUCE ask the calling pool thread's scan job to stop, for as long as one probe lasts.
+    JUCE calls it on the thread that asks, which then waits for the job: there the owner's cancel
+    check can look at what the scan's owner knows. */
+class ScanningProcess::StopRequestListener : private juce::Thread::Listener
+{
+public:
+    explicit StopRequestListener (ScanningProcess& ownerToTell)
+        : owner (ownerToTell)
+        , job (juce::ThreadPoolJob::getCurrentThreadPoolJob())
+    {
+        if (job != nullptr)
+            job->addListener (this);
+    }
+
+    // Waits for a callback in progress. Never destroyed under the reply lock, which the callback
+    // takes.
+    ~StopRequestListener() override
+    {
+        if (job != nullptr)
+            job->removeListener (this);
+    }
+
+private:
+    void exitSignalSent() override { owner.judgeStopRequest(); }
+
+    ScanningProcess& owner;
+    juce::ThreadPoolJob* const job;
+
+    JUCE_DECLARE_NON_COPYABLE (StopRequestListener)
+};
+
+ScanningProcess::ScanningProcess (juce::KnownPluginList& list, juce::File scanner, int probeTimeLimitMs)
     : knownPluginList (&list)
     , scannerExecutable (std::move (scanner))
-    , messageThreadTimeLimit (messageThreadTimeLimitMs)
+    , probeTimeLimit (probeTimeLimitMs)
 {
 }
 
@@ -27,13 +60,14 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
                                           juce::OwnedArray<juce::PluginDescription>& result,
                                           const juce::String& fileOrIdentifier)
 {
-    // On the message thread (a scan of dropped files) nothing else can cancel the wait.
+    // On the message thread (a scan of dropped files) nothing else can cancel the wait, so the
+    // time limit covers the wait for other threads' probes too.
     const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-    const auto deadlineTime = std::chrono::steady_clock::now() + messageThreadTimeLimit;
-    const auto* deadline = onMessageThread ? &deadlineTime : nullptr;
+    const auto messageThreadDeadline = std::chrono::steady_clock::now() + probeTimeLimit;
+    const StopRequestListener stopRequests (*this);
 
     std::unique_lock<ExchangeLock> exchange (exchangeLock, std::defer_lock);
-    switch (lockExchange (exchange, deadline))
+    switch (lockExchange (exchange, onMessageThread ? &messageThreadDeadline : nullptr))
     {
     case WaitResult::cancelled:
         return true;
@@ -60,7 +94,7 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
         return false;
     }
 
-    switch (waitForReply (deadline))
+    switch (waitForReply (onMessageThread ? messageThreadDeadline : std::chrono::steady_clock::now() + probeTimeLimit))
     {
     case WaitResult::cancelled:
         endScanner (true);
@@ -90,7 +124,7 @@ void ScanningProcess::scanFinished()
         // that holds it, which ends it itself.
         std::unique_lock<ExchangeLock> exchange (exchangeLock, std::defer_lock);
         if (juce::MessageManager::existsAndIsCurrentThread())
-            exchange.try_lock_until (std::chrono::steady_clock::now() + messageThreadTimeLimit);
+            exchange.try_lock_until (std::chrono::steady_clock::now() + probeTimeLimit);
         else
             exchange.lock();
 
@@ -98,7 +132,35 @@ void ScanningProcess::scanFinished()
             endScanner (false);
     }
 
+    stopIsCancel = false;
     removeOwnEntries();
+}
+
+void ScanningProcess::setCancelCheck (std::function<bool()> isCancelled)
+{
+    const std::scoped_lock lock (cancelCheckLock);
+    cancelCheck = std::move (isCancelled);
+}
+
+void ScanningProcess::judgeStopRequest()
+{
+    auto cancelled = true;
+    {
+        const std::scoped_lock lock (cancelCheckLock);
+        if (cancelCheck != nullptr)
+            cancelled = cancelCheck();
+    }
+
+    {
+        const std::scoped_lock lock (mutex);
+        stopIsCancel = cancelled;
+    }
+    condition.notify_all();
+}
+
+bool ScanningProcess::isCancelled() const
+{
+    return shouldExit() && stopIsCancel;
 }
 
 ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<ExchangeLock>& exchange,
@@ -106,7 +168,7 @@ ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<Exch
 {
     for (;;)
     {
-        if (shouldExit())
+        if (isCancelled())
             return WaitResult::cancelled;
 
         auto sliceEnd = std::chrono::steady_clock::now() + waitSlice;
@@ -144,13 +206,13 @@ void ScanningProcess::ExchangeLock::unlock()
     released.notify_one();
 }
 
-ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint* deadline)
+ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint& deadline)
 {
     std::unique_lock<std::mutex> lock (mutex);
 
     for (;;)
     {
-        if (shouldExit())
+        if (isCancelled())
             return WaitResult::cancelled;
 
         if (connectionLost)
@@ -160,14 +222,10 @@ ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint* dead
             return WaitResult::ready;
 
         const auto now = std::chrono::steady_clock::now();
-        if (deadline != nullptr && now >= *deadline)
+        if (now >= deadline)
             return WaitResult::timedOut;
 
-        auto sliceEnd = now + waitSlice;
-        if (deadline != nullptr && *deadline < sliceEnd)
-            sliceEnd = *deadline;
-
-        condition.wait_until (lock, sliceEnd);
+        condition.wait_until (lock, std::min (now + waitSlice, deadline));
     }
 }
 

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +101,9 @@ ScanningProcess::SuperProcess::SuperProcess (ScanningProcess& ownerToReportTo, c
 ScanningProcess::SuperProcess::~SuperProcess()
 {
     endWorker (true);
+
+    if (workerExitDescriptor >= 0)
+        ::close (workerExitDescriptor);
 }
 
 bool ScanningProcess::SuperProcess::isConnected() const noexcept
@@ -207,7 +212,12 @@ bool ScanningProcess::SuperProcess::spawn (const juce::File& executable, const j
     const SpawnSettings settings;
     workerReaped =
         posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments, environ) != 0;
-    return ! workerReaped;
+    if (workerReaped)
+        return false;
+
+    // Taken while the process id surely names the child, which nobody can have reaped yet.
+    workerExitDescriptor = (int) ::syscall (SYS_pidfd_open, workerPid, 0);
+    return true;
 }
 
 bool ScanningProcess::SuperProcess::hasWorkerExited()
@@ -248,8 +258,25 @@ void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit, int exitW
 void ScanningProcess::SuperProcess::waitForExit (int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! hasWorkerExited() && juce::Time::getMillisecondCounter() < end)
-        juce::Thread::sleep (exitPollIntervalMs);
+
+    // The process's descriptor (close-on-exec, as every process descriptor) becomes readable the
+    // moment the process exits. Every scan ends its scanner this way, so a polling interval here
+    // would add half of itself to every scan.
+    for (;;)
+    {
+        const auto remainingMs = (int) (end - juce::Time::getMillisecondCounter());
+        if (hasWorkerExited() || remainingMs <= 0)
+            return;
+
+        if (workerExitDescriptor < 0)
+        {
+            juce::Thread::sleep (juce::jmin (exitPollIntervalMs, remainingMs));
+            continue;
+        }
+
+        pollfd exit { workerExitDescriptor, POLLIN, 0 };
+        ::poll (&exit, 1, remainingMs);
+    }
 }
 
 void ScanningProcess::SuperProcess::killAndReap()

@@ -74,6 +74,8 @@ private:
 
     ScanningProcess& owner;
     pid_t workerPid = 0;                      // set by the constructor
+    int workerExitDescriptor = -1;            // the child's process descriptor (pidfd), set by the
+                                              // constructor; -1 where the system has none
     bool workerReaped = true;                 // no process until one is spawned; the watchdog's while
                                               // it runs, then the ending thread's
     bool ended = false;                       // the ending thread's

@@ -89,10 +89,9 @@ protected:
         folder.deleteRecursively();
     }
 
-    void install (const juce::File& scanner,
-                  int messageThreadTimeLimitMs = velmora::ScanningProcess::defaultMessageThreadTimeLimitMs)
+    void install (const juce::File& scanner, int probeTimeLimitMs = velmora::ScanningProcess::defaultProbeTimeLimitMs)
     {
-        auto process = std::make_unique<velmora::ScanningProcess> (*list, scanner, messageThreadTimeLimitMs);
+        auto process = std::make_unique<velmora::ScanningProcess> (*list, scanner, probeTimeLimitMs);
         scanning = process.get();
         list->setCustomScanner (std::move (process));
     }
@@ -223,6 +222,102 @@ TEST_F (ScanningProcessTest, CancellingAScanWhoseModuleHangsReturnsAtOnceAndLeav
     EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
 }
 
+enum class CancelCheck
+{
+    none,
+    saysCancelled,
+    saysNoFileLeft
+};
+
+struct StopCase
+{
+    const char* name;
+    CancelCheck check;
+};
+
+/** JUCE asks a scan's pool threads to stop while one probes a module that hangs and another waits
+    for its turn with a good file. */
+class ScanningProcessStopTest : public ScanningProcessTest, public ::testing::WithParamInterface<StopCase>
+{
+protected:
+    struct Probe
+    {
+        std::atomic<bool> returned { false }, reportedSuccess { false };
+        std::atomic<int> descriptions { -1 };
+    };
+
+    void startProbe (juce::ThreadPool& pool, Probe& probe, const juce::File& file)
+    {
+        pool.addJob (
+            [this, &probe, file]
+            {
+                juce::OwnedArray<juce::PluginDescription> found;
+                probe.reportedSuccess = scanning->findPluginTypesFor (format, found, file.getFullPathName());
+                probe.descriptions = found.size();
+                probe.returned = true;
+            });
+    }
+};
+
+TEST_P (ScanningProcessStopTest, OnlyACancelEndsTheProbesInProgressAndTheEndOfAScanLetsThemFinish)
+{
+    const auto& c = GetParam();
+    // Short, but far more than a good probe takes under a sanitizer on a loaded machine.
+    constexpr int timeLimitMs = 5000;
+    install (sifteronExecutable(), timeLimitMs);
+
+    const auto stoppingThread = juce::Thread::getCurrentThreadId();
+    std::atomic<int> checksOnTheStoppingThread { 0 }, checksElsewhere { 0 };
+    if (c.check != CancelCheck::none)
+        scanning->setCancelCheck (
+            [&, check = c.check]
+            {
+                ++(juce::Thread::getCurrentThreadId() == stoppingThread ? checksOnTheStoppingThread : checksElsewhere);
+                return check == CancelCheck::saysCancelled;
+            });
+
+    juce::ThreadPool pool (2);
+    Probe hanging, waiting;
+    startProbe (pool, hanging, hangingBundle());
+    ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 10000));
+    startProbe (pool, waiting, linkBuiltBundle (folder, "Waiting"));
+    juce::Thread::sleep (200);
+    ASSERT_FALSE (hanging.returned || waiting.returned);
+
+    const auto stopTime = Clock::now();
+    ASSERT_TRUE (pool.removeAllJobs (true, 30000));
+    const auto stopDuration = elapsedSince (stopTime);
+
+    if (c.check == CancelCheck::saysNoFileLeft)
+    {
+        // The hanging module ran out of time and counts as failed; the waiting file was probed.
+        EXPECT_FALSE (hanging.reportedSuccess);
+        EXPECT_TRUE (waiting.reportedSuccess);
+        EXPECT_EQ (waiting.descriptions, 1);
+    }
+    else
+    {
+        EXPECT_LT (stopDuration, std::chrono::milliseconds (timeLimitMs / 2));
+        EXPECT_TRUE (hanging.reportedSuccess);
+        EXPECT_TRUE (waiting.reportedSuccess);
+        EXPECT_EQ (hanging.descriptions, 0);
+        EXPECT_EQ (waiting.descriptions, 0);
+        EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
+    }
+
+    if (c.check != CancelCheck::none)
+    {
+        EXPECT_GT (checksOnTheStoppingThread, 0);
+        EXPECT_EQ (checksElsewhere, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Checks, ScanningProcessStopTest,
+                          ::testing::Values (StopCase { "noCheck", CancelCheck::none },
+                                             StopCase { "checkSaysCancelled", CancelCheck::saysCancelled },
+                                             StopCase { "checkSaysNoFileLeft", CancelCheck::saysNoFileLeft }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
 TEST_F (ScanningProcessTest, AScanOnTheMessageThreadGivesUpAfterItsTimeLimitAndCountsTheFileAsFailed)
 {
     install (sifteronExecutable(), 1000);
@@ -234,7 +329,7 @@ TEST_F (ScanningProcessTest, AScanOnTheMessageThreadGivesUpAfterItsTimeLimitAndC
     // The limit given, not the default one, ended the scan. The upper bound sits halfway to the
     // default so that a loaded machine (or a sanitizer's slowdown) cannot fail it.
     EXPECT_GE (duration, std::chrono::milliseconds (1000));
-    EXPECT_LT (duration, std::chrono::milliseconds (velmora::ScanningProcess::defaultMessageThreadTimeLimitMs / 2));
+    EXPECT_LT (duration, std::chrono::milliseconds (velmora::ScanningProcess::defaultProbeTimeLimitMs / 2));
     EXPECT_TRUE (isBlacklisted (hangingBundle()));
     EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
 }
