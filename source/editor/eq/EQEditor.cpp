@@ -22,6 +22,9 @@ EQEditor::EQEditor (PluginProcessor& processor, const kit::HostContextProvider* 
     spectrumAnalyser.inputStyle = { true, colours::raised, colours::control, false };
     spectrumAnalyser.outputStyle = { true, colours::accent, colours::accent, true };
 
+    // The background covers the whole editor, so the window need not paint what lies behind it
+    // at every tick of the spectra.
+    setOpaque (true);
     addAndMakeVisible (eqPlot);
     addAndMakeVisible (spectrumAnalyser);
     spectrumAnalyser.toBack();
@@ -29,6 +32,12 @@ EQEditor::EQEditor (PluginProcessor& processor, const kit::HostContextProvider* 
 
 void EQEditor::paint (juce::Graphics& g)
 {
+    // The background shows only where the spectra in front do not cover it with opaque colour.
+    const juce::Graphics::ScopedSaveState unclipped (g);
+    auto uncovered = spectrumAnalyser.getUncoveredArea();
+    uncovered.offsetAll (spectrumAnalyser.getPosition());
+    g.reduceClipRegion (uncovered);
+
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (scale != 1.0f)
     {

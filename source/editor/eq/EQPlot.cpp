@@ -1,6 +1,7 @@
 #include "source/editor/eq/EQPlot.h"
 
 #include "kit/gui/SpectrumPlotMapping.h"
+#include "kit/gui/VisiblePixels.h"
 #include "source/editor/lnf/Colours.h"
 
 namespace velmora::eq
@@ -12,6 +13,10 @@ namespace
     constexpr float frequencyLabelLevelDB = 18.0f;
     constexpr float gridLevelsDB[] = { 0.0f, -6.0f, -12.0f, -18.0f, 6.0f, 12.0f, 18.0f };
     constexpr float emphasisedFrequencies[] = { 100.0f, 1000.0f, 10000.0f };
+
+    // Visible runs of the plot image closer than this are blended as one: a few transparent pixels
+    // cost less than another run to clip to.
+    constexpr int plotCoverMergeGap = 8;
 
     constexpr int firstGlowLayers = 20;
     constexpr int secondGlowLayers = 18;
@@ -173,9 +178,21 @@ void EQPlot::paint (juce::Graphics& g)
     if (! plotImageValid || scale != plotImageScale)
         renderPlotImage (scale);
 
-    // At a scale of 1 a plain copy: any transform sends the image through the resampler.
+    // At a scale of 1 a plain copy, and only where the image has anything to show: most of it is
+    // transparent, and the spectra behind repaint every tick. Any transform sends the image through
+    // the resampler.
     if (plotImageScale == 1.0f)
-        g.drawImageAt (plotImage, 0, 0);
+    {
+        {
+            const juce::Graphics::ScopedSaveState unclipped (g);
+            g.reduceClipRegion (plotImageCover);
+            g.drawImageAt (plotImage, 0, 0);
+        }
+        // A path clip gives the last column of the clip's bounds 255/256 coverage (JUCE's edge
+        // tables stop one step short of their right limit); a rectangle clip gives it all.
+        const auto lastColumn = getWidth() - 1;
+        g.drawImage (plotImage, lastColumn, 0, 1, getHeight(), lastColumn, 0, 1, getHeight());
+    }
     else
         g.drawImageTransformed (plotImage, juce::AffineTransform::scale (1.0f / plotImageScale));
 }
@@ -192,6 +209,9 @@ void EQPlot::renderPlotImage (float scale)
     drawGrid (g);
     drawCurve (g);
 
+    if (scale == 1.0f)
+        plotImageCover = kit::coverVisiblePixels (
+            plotImage.getClippedImage (plotImage.getBounds().withTrimmedRight (1)), plotCoverMergeGap);
     plotImageScale = scale;
     plotImageValid = true;
 }

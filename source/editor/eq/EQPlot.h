@@ -102,6 +102,8 @@ private:
 
     // The painted grid, labels and curve; rebuilt by paint when invalid.
     juce::Image plotImage;
+    // At a scale of 1: where the image is not transparent, the only part that paint blends.
+    juce::Path plotImageCover;
     float plotImageScale = 0.0f;
     bool plotImageValid = false;
 

@@ -55,6 +55,10 @@ public:
     /** The highest point of the output outline (0 when a level lies above the view). */
     float getOutputTop() const noexcept { return outputTop; }
 
+    /** The part of the view that the shown spectra leave uncovered by opaque colour: what lies
+        behind the view shows only there. */
+    juce::RectangleList<int> getUncoveredArea() const;
+
     void paint (juce::Graphics& g) override;
     void visibilityChanged() override;
 
@@ -66,8 +70,10 @@ public:
 private:
     void timerCallback() override;
     void switchTask (Task* task, bool shouldRun);
-    void updateSpectrumPath (juce::Path& path, float& top, Task& task);
+    void updateSpectrumPath (juce::Path& path, float& top, std::vector<int>& coveredFrom, Task& task);
     void drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path) const;
+    bool fillsOpaquely (const SpectrumStyle& style, const juce::Path& path) const;
+    juce::RectangleList<int> areaAbove (const std::vector<int>& coveredFrom) const;
     std::optional<juce::ColourGradient> makeFill (const SpectrumStyle& style, float pathTop) const;
 
     const kit::SpectrumPlotBase& plot;
@@ -87,6 +93,15 @@ private:
     float inputTop = 0.0f;
     float outputTop = 0.0f;
     float meanTop = 0.0f;
+
+    // Per strip of columns, from the left: the first row from which the outline's shape covers the
+    // whole strip down to the bottom (the view's height where it covers none of it). The input
+    // spectrum is drawn over the output one, so the output is filled only above the input's cover,
+    // and the background shows only above both. Rebuilt with their outlines.
+    std::vector<int> inputCoveredFrom;
+    std::vector<int> outputCoveredFrom;
+    // The view's size when the covers were last rebuilt; at any other size they say nothing.
+    juce::Point<int> coveredSize;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyser)
 };
