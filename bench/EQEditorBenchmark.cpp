@@ -1,7 +1,9 @@
 // Paint time of the equaliser editor at 1500 x 505 per 31 ms tick, with both spectra fed by
 // noise through the processor: the spectrum view rebuilds its outlines and the whole editor is
 // painted in JUCE's software renderer, as a tick's repaint does. The steps of a tick are measured
-// one by one too: the outlines, the background, the spectra, the plot layer and the handles.
+// one by one too: the outlines; the editor's own paint, which draws the background, the spectra
+// and the plot's layer into its frame and copies that to the window; within it the spectra, the
+// layer and the copy; and the handles, which paint themselves.
 
 #include "source/editor/eq/EQEditor.h"
 #include "source/editor/lnf/DefaultLookScope.h"
@@ -47,7 +49,7 @@ struct EQEditorScene
         editor.paintEntireComponent (g, false);
     }
 
-    /** Runs one step per iteration, painting into the frame image where it paints. */
+    /** Runs one step per iteration; a step that paints paints into the window's image. */
     template <typename Step>
     void run (benchmark::State& state, Step&& step)
     {
@@ -63,7 +65,9 @@ struct EQEditorScene
     const velmora::lnf::DefaultLookScope look;
     velmora::PluginProcessor processor;
     velmora::eq::EQEditor editor { processor, nullptr };
+    // The window's image (ARGB, as a desktop window's here), and a picture like the editor's own.
     juce::Image frame { juce::Image::ARGB, 1500, 505, true };
+    juce::Image editorFrame { juce::Image::RGB, 1500, 505, true };
 };
 
 void equaliserEditorFrame (benchmark::State& state)
@@ -83,22 +87,39 @@ void equaliserEditorStepOutlines (benchmark::State& state)
     scene.run (state, [&] (juce::Graphics&) { scene.editor.spectrumAnalyser.updateSpectra(); });
 }
 
-void equaliserEditorStepBackground (benchmark::State& state)
+void equaliserEditorStepEditorPaint (benchmark::State& state)
 {
     EQEditorScene scene;
-    scene.run (state, [&] (juce::Graphics& g) { scene.editor.paint (g); });
+    scene.run (state,
+               [&] (juce::Graphics& g)
+               {
+                   scene.editor.paint (g);
+                   scene.editor.paintOverChildren (g);
+               });
 }
 
 void equaliserEditorStepSpectra (benchmark::State& state)
 {
     EQEditorScene scene;
-    scene.run (state, [&] (juce::Graphics& g) { scene.editor.spectrumAnalyser.paint (g); });
+    scene.run (state,
+               [&] (juce::Graphics&)
+               {
+                   juce::Graphics g (scene.editorFrame);
+                   scene.editor.spectrumAnalyser.paintSpectra (g);
+               });
 }
 
 void equaliserEditorStepPlotLayer (benchmark::State& state)
 {
     EQEditorScene scene;
-    scene.run (state, [&] (juce::Graphics& g) { scene.editor.eqPlot.paint (g); });
+    scene.run (state, [&] (juce::Graphics&)
+               { scene.editor.eqPlot.blendLayerOnto (scene.editorFrame, scene.editorFrame.getBounds()); });
+}
+
+void equaliserEditorStepFrameToWindow (benchmark::State& state)
+{
+    EQEditorScene scene;
+    scene.run (state, [&] (juce::Graphics& g) { g.drawImageAt (scene.editorFrame, 0, 0); });
 }
 
 void equaliserEditorStepHandles (benchmark::State& state)
@@ -116,7 +137,8 @@ void equaliserEditorStepHandles (benchmark::State& state)
 
 BENCHMARK (equaliserEditorFrame)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (equaliserEditorStepOutlines)->Unit (benchmark::kMillisecond)->MinTime (1.0);
-BENCHMARK (equaliserEditorStepBackground)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+BENCHMARK (equaliserEditorStepEditorPaint)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (equaliserEditorStepSpectra)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (equaliserEditorStepPlotLayer)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+BENCHMARK (equaliserEditorStepFrameToWindow)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (equaliserEditorStepHandles)->Unit (benchmark::kMillisecond)->MinTime (1.0);

@@ -32,12 +32,6 @@ EQEditor::EQEditor (PluginProcessor& processor, const kit::HostContextProvider* 
 
 void EQEditor::paint (juce::Graphics& g)
 {
-    // The background shows only where the spectra in front do not cover it with opaque colour.
-    const juce::Graphics::ScopedSaveState unclipped (g);
-    auto uncovered = spectrumAnalyser.getUncoveredArea();
-    uncovered.offsetAll (spectrumAnalyser.getPosition());
-    g.reduceClipRegion (uncovered);
-
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (scale != 1.0f)
     {
@@ -47,10 +41,49 @@ void EQEditor::paint (juce::Graphics& g)
     if (background.getWidth() != getWidth() || background.getHeight() != getHeight())
     {
         background = juce::Image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), false);
+        frame = juce::Image (juce::Image::RGB, background.getWidth(), background.getHeight(), false);
         juce::Graphics imageGraphics (background);
         paintBackground (imageGraphics);
     }
-    g.drawImageAt (background, 0, 0);
+
+    const auto area = g.getClipBounds().getIntersection (frame.getBounds());
+    composeFrame (area);
+    g.drawImage (frame, area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(), area.getY(),
+                 area.getWidth(), area.getHeight());
+    spectrumAnalyser.composedByOwner = true;
+    eqPlot.layerComposedByOwner = true;
+}
+
+void EQEditor::paintOverChildren (juce::Graphics&)
+{
+    spectrumAnalyser.composedByOwner = false;
+    eqPlot.layerComposedByOwner = false;
+}
+
+void EQEditor::composeFrame (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+
+    {
+        const juce::Image::BitmapData source (background, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                              juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData destination (frame, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                             juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            std::memcpy (destination.getLinePointer (y), source.getLinePointer (y),
+                         (size_t) (area.getWidth() * source.pixelStride));
+    }
+    if (spectrumAnalyser.isVisible())
+    {
+        juce::Graphics g (frame);
+        g.reduceClipRegion (area);
+        g.setOrigin (spectrumAnalyser.getPosition());
+        spectrumAnalyser.paintSpectra (g);
+    }
+    // The plot lies at the editor's origin (resized), so the frame is its picture too.
+    if (eqPlot.isVisible())
+        eqPlot.blendLayerOnto (frame, area);
 }
 
 void EQEditor::paintBackground (juce::Graphics& g) const

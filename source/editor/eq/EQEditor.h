@@ -19,6 +19,7 @@ public:
     EQEditor (PluginProcessor& processor, const kit::HostContextProvider* hostContextProvider);
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
     EQPlot eqPlot;
@@ -26,10 +27,17 @@ public:
 
 private:
     void paintBackground (juce::Graphics& g) const;
+    void composeFrame (juce::Rectangle<int> area);
 
     // The background gradient, painted once per size (at a scale of 1; other scales paint it directly): a radial
     // gradient over the whole editor costs more than the rest of a tick's repaint.
     juce::Image background;
+
+    // At a scale of 1 the editor draws the background, the spectra and the plot's layer into this
+    // picture itself and hands it to the window in one opaque copy: the spectra repaint every tick,
+    // and blending the mostly transparent layer over them through the window's context cost more
+    // than drawing them. The plot's handles still paint themselves over it.
+    juce::Image frame;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQEditor)
 };

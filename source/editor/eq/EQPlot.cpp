@@ -1,7 +1,6 @@
 #include "source/editor/eq/EQPlot.h"
 
 #include "kit/gui/SpectrumPlotMapping.h"
-#include "kit/gui/VisiblePixels.h"
 #include "source/editor/lnf/Colours.h"
 
 namespace velmora::eq
@@ -13,10 +12,6 @@ namespace
     constexpr float frequencyLabelLevelDB = 18.0f;
     constexpr float gridLevelsDB[] = { 0.0f, -6.0f, -12.0f, -18.0f, 6.0f, 12.0f, 18.0f };
     constexpr float emphasisedFrequencies[] = { 100.0f, 1000.0f, 10000.0f };
-
-    // Visible runs of the plot image closer than this are blended as one: a few transparent pixels
-    // cost less than another run to clip to.
-    constexpr int plotCoverMergeGap = 8;
 
     constexpr int firstGlowLayers = 20;
     constexpr int secondGlowLayers = 18;
@@ -171,47 +166,43 @@ void EQPlot::invalidatePlotImage()
 
 void EQPlot::paint (juce::Graphics& g)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (layerComposedByOwner || getWidth() <= 0 || getHeight() <= 0)
         return;
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (! plotImageValid || scale != plotImageScale)
         renderPlotImage (scale);
 
-    // At a scale of 1 a plain copy, and only where the image has anything to show: most of it is
-    // transparent, and the spectra behind repaint every tick. Any transform sends the image through
-    // the resampler.
+    // At a scale of 1 a plain copy: any transform sends the image through the resampler.
     if (plotImageScale == 1.0f)
-    {
-        {
-            const juce::Graphics::ScopedSaveState unclipped (g);
-            g.reduceClipRegion (plotImageCover);
-            g.drawImageAt (plotImage, 0, 0);
-        }
-        // A path clip gives the last column of the clip's bounds 255/256 coverage (JUCE's edge
-        // tables stop one step short of their right limit); a rectangle clip gives it all.
-        const auto lastColumn = getWidth() - 1;
-        g.drawImage (plotImage, lastColumn, 0, 1, getHeight(), lastColumn, 0, 1, getHeight());
-    }
+        g.drawImageAt (plotLayer.getImage(), 0, 0);
     else
-        g.drawImageTransformed (plotImage, juce::AffineTransform::scale (1.0f / plotImageScale));
+        g.drawImageTransformed (plotLayer.getImage(), juce::AffineTransform::scale (1.0f / plotImageScale));
+}
+
+void EQPlot::blendLayerOnto (juce::Image& frame, juce::Rectangle<int> area)
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+    if (! plotImageValid || plotImageScale != 1.0f)
+        renderPlotImage (1.0f);
+    plotLayer.blendOnto (frame, area);
 }
 
 void EQPlot::renderPlotImage (float scale)
 {
-    plotImage = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale),
-                             juce::roundToInt ((float) getHeight() * scale), true);
-    juce::Graphics g (plotImage);
-    g.addTransform (juce::AffineTransform::scale (scale));
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale),
+                       juce::roundToInt ((float) getHeight() * scale), true);
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
 
-    drawMagnitudeLabels (g);
-    drawFrequencyLabels (g);
-    drawGrid (g);
-    drawCurve (g);
-
-    if (scale == 1.0f)
-        plotImageCover = kit::coverVisiblePixels (
-            plotImage.getClippedImage (plotImage.getBounds().withTrimmedRight (1)), plotCoverMergeGap);
+        drawMagnitudeLabels (g);
+        drawFrequencyLabels (g);
+        drawGrid (g);
+        drawCurve (g);
+    }
+    plotLayer.setImage (image);
     plotImageScale = scale;
     plotImageValid = true;
 }

@@ -2,6 +2,7 @@
 
 #include "kit/gui/EqualizerPlotWithParameters.h"
 #include "kit/gui/HostContextProvider.h"
+#include "kit/gui/SparseLayer.h"
 #include "source/editor/eq/DotSliderGroup.h"
 #include "source/editor/eq/SpectrumDotSlider.h"
 
@@ -60,6 +61,14 @@ public:
     /** A press away from the handles clears the selection and goes on to the parent. */
     void mouseDown (const juce::MouseEvent& e) override;
 
+    /** Blends the grid, labels and curve, at a scale of 1, onto the part inside area of an image
+        that has the plot's origin at its top left. Only their visible pixels are touched. */
+    void blendLayerOnto (juce::Image& frame, juce::Rectangle<int> area);
+
+    /** Set by an owner that has blended the layer into its own picture for the paint under way
+        (blendLayerOnto): paint then draws nothing. The handles paint themselves either way. */
+    bool layerComposedByOwner = false;
+
     /** Marks the band as the selected one; -1 selects none. */
     void selectBand (int bandIndex);
 
@@ -101,9 +110,7 @@ private:
     std::vector<kit::ScopedConnection> callbacks;
 
     // The painted grid, labels and curve; rebuilt by paint when invalid.
-    juce::Image plotImage;
-    // At a scale of 1: where the image is not transparent, the only part that paint blends.
-    juce::Path plotImageCover;
+    kit::SparseLayer plotLayer;
     float plotImageScale = 0.0f;
     bool plotImageValid = false;
 

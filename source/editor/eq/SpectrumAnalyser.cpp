@@ -3,7 +3,6 @@
 #include "source/editor/lnf/Colours.h"
 
 #include <limits>
-#include <tuple>
 
 namespace velmora
 {
@@ -13,9 +12,9 @@ namespace
     constexpr float lowestFrequencyFactor = 0.5f;
     constexpr float highestFrequencyFactor = 1.01f;
 
-    // The width of the column strips whose cover is kept: narrower follows the outline closer,
-    // wider gives fewer rectangles to clip to.
-    constexpr int coverStripWidth = 16;
+    // The width of the column strips whose solid rows are kept: narrower follows the outline closer,
+    // wider gives fewer steps to the shape that is filled above them.
+    constexpr int solidStripWidth = 16;
 
     enum SaturationType
     {
@@ -107,30 +106,20 @@ void SpectrumAnalyser::timerCallback()
 void SpectrumAnalyser::updateSpectra()
 {
     if (tasks.input != nullptr && showInput)
-        updateSpectrumPath (inputPath, inputTop, inputCoveredFrom, *tasks.input);
+    {
+        updateSpectrumPath (inputPath, inputTop, *tasks.input);
+        findSolidRows (inputPath, inputSolidFrom);
+    }
     if (tasks.output != nullptr && showOutput)
-        updateSpectrumPath (outputPath, outputTop, outputCoveredFrom, *tasks.output);
-    coveredSize = { getWidth(), getHeight() };
+        updateSpectrumPath (outputPath, outputTop, *tasks.output);
+    solidSize = { getWidth(), getHeight() };
 }
 
-void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, std::vector<int>& coveredFrom, Task& task)
+void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& task)
 {
     path.clear();
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
-
-    // Each piece of the outline lies within its points' box, so below the lowest of them the shape
-    // is solid down to the bottom of the strip (one row more for the edge's smoothing).
-    const auto numStrips = (getWidth() + coverStripWidth - 1) / coverStripWidth;
-    coveredFrom.assign ((size_t) numStrips, 0);
-    const auto cover = [&] (float left, float right, float lowestY)
-    {
-        const auto first = juce::jlimit (0, numStrips, (int) std::floor (left / (float) coverStripWidth));
-        const auto last = juce::jlimit (-1, numStrips - 1, (int) std::floor (right / (float) coverStripWidth));
-        const auto from = (int) std::ceil (juce::jmin (lowestY, height)) + 1;
-        for (auto strip = first; strip <= last; ++strip)
-            coveredFrom[(size_t) strip] = juce::jmax (coveredFrom[(size_t) strip], from);
-    };
     const auto lowest = lowestFrequencyFactor * plot.params.minFrequencyHz;
     const auto highest = highestFrequencyFactor * plot.params.maxFrequencyHz;
     const auto pointOf = [&] (float frequency, float level) {
@@ -145,7 +134,6 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, std::ve
 
     auto minY = std::numeric_limits<float>::max();
     auto started = false;
-    auto firstX = 0.0f, lastX = 0.0f, lastY = 0.0f;
     for (size_t i = 0; i < numBins;)
     {
         const auto frequency = frequencies[i];
@@ -160,9 +148,6 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, std::ve
             path.startNewSubPath (start);
             minY = start.y;
             started = true;
-            cover (start.x, start.x, start.y);
-            firstX = lastX = start.x;
-            lastY = start.y;
             ++i;
             continue;
         }
@@ -173,23 +158,11 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, std::ve
             const auto end = pointOf (frequencies[i + 2], levels[i + 2]);
             path.cubicTo (first, second, end);
             minY = juce::jmin (minY, first.y, second.y, end.y);
-            cover (lastX, end.x, juce::jmax (lastY, first.y, second.y, end.y));
-            lastX = end.x;
-            lastY = end.y;
         }
         i += 3;
     }
 
     // A task not prepared yet has no bins: its side stays empty and draws nothing.
-    // Strips the outline does not span end in the closing edges: none of them is solid.
-    for (int strip = 0; strip < numStrips; ++strip)
-    {
-        const auto left = (float) (strip * coverStripWidth);
-        const auto right = juce::jmin (left + (float) coverStripWidth, width);
-        const auto spanned = started && firstX <= left && right <= lastX;
-        coveredFrom[(size_t) strip] = spanned ? juce::jmin (coveredFrom[(size_t) strip], getHeight()) : getHeight();
-    }
-
     if (! started)
     {
         top = height;
@@ -205,55 +178,110 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, std::ve
     repaint();
 }
 
+void SpectrumAnalyser::findSolidRows (const juce::Path& path, std::vector<int>& solidFrom) const
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+    const auto numStrips = (width + solidStripWidth - 1) / solidStripWidth;
+    solidFrom.assign ((size_t) numStrips, 0);
+
+    // The outline is a start and cubic segments (updateSpectrumPath); its first line begins the
+    // closing edges. Each segment lies within its points' box, so below the lowest of them the
+    // shape is solid down to the bottom (from one row further, for the edge's smoothing).
+    juce::Path::Iterator element (path);
+    auto firstX = 0.0f, lastX = 0.0f, lastY = 0.0f;
+    auto started = false;
+    const auto mark = [&] (float left, float right, float lowestY)
+    {
+        const auto first = juce::jlimit (0, numStrips, (int) std::floor (left / (float) solidStripWidth));
+        const auto last = juce::jlimit (-1, numStrips - 1, (int) std::floor (right / (float) solidStripWidth));
+        const auto from = (int) std::ceil (juce::jmin (lowestY, (float) height)) + 1;
+        for (auto strip = first; strip <= last; ++strip)
+            solidFrom[(size_t) strip] = juce::jmax (solidFrom[(size_t) strip], from);
+    };
+    while (element.next())
+    {
+        if (element.elementType == juce::Path::Iterator::startNewSubPath)
+        {
+            firstX = lastX = element.x1;
+            lastY = element.y1;
+            started = true;
+            mark (lastX, lastX, lastY);
+        }
+        else if (element.elementType == juce::Path::Iterator::cubicTo)
+        {
+            mark (lastX, element.x3, juce::jmax (lastY, element.y1, element.y2, element.y3));
+            lastX = element.x3;
+            lastY = element.y3;
+        }
+        else
+        {
+            break;
+        }
+    }
+
+    // Strips the outline does not span end in the closing edges: none of them is solid.
+    for (int strip = 0; strip < numStrips; ++strip)
+    {
+        const auto left = (float) (strip * solidStripWidth);
+        const auto right = juce::jmin (left + (float) solidStripWidth, (float) width);
+        const auto spanned = started && firstX <= left && right <= lastX;
+        solidFrom[(size_t) strip] = spanned ? juce::jmin (solidFrom[(size_t) strip], height) : height;
+    }
+}
+
 void SpectrumAnalyser::paint (juce::Graphics& g)
+{
+    if (composedByOwner)
+        return;
+    paintSpectra (g);
+}
+
+void SpectrumAnalyser::paintSpectra (juce::Graphics& g)
 {
     if (showOutput)
     {
         // Where the input's opaque shape lies over it, the output would only be painted over.
-        const juce::Graphics::ScopedSaveState unclipped (g);
-        if (showInput && fillsOpaquely (inputStyle, inputPath))
-            g.reduceClipRegion (areaAbove (inputCoveredFrom));
-        drawSpectrum (g, outputStyle, outputPath);
+        if (showInput && fillsOpaquely (inputStyle, inputPath) && makeShapeAboveSolidRows (outputPath, inputSolidFrom))
+            drawSpectrum (g, outputStyle, outputPath, outputShapeAboveInput);
+        else
+            drawSpectrum (g, outputStyle, outputPath, outputPath);
     }
     if (showInput)
-        drawSpectrum (g, inputStyle, inputPath);
+        drawSpectrum (g, inputStyle, inputPath, inputPath);
 }
 
-juce::RectangleList<int> SpectrumAnalyser::getUncoveredArea() const
+bool SpectrumAnalyser::makeShapeAboveSolidRows (const juce::Path& path, const std::vector<int>& solidFrom)
 {
-    if (! isVisible())
-        return getLocalBounds();
+    const auto numStrips = (getWidth() + solidStripWidth - 1) / solidStripWidth;
+    if (path.isEmpty() || solidSize != juce::Point<int> { getWidth(), getHeight() } ||
+        (int) solidFrom.size() != numStrips)
+        return false;
 
-    auto coveredFrom = std::vector<int> ((size_t) ((getWidth() + coverStripWidth - 1) / coverStripWidth), getHeight());
-    for (auto [shown, style, path, sideCoveredFrom] :
-         { std::tuple { showInput, &inputStyle, &inputPath, &inputCoveredFrom },
-           std::tuple { showOutput, &outputStyle, &outputPath, &outputCoveredFrom } })
-        if (shown && sideCoveredFrom->size() == coveredFrom.size() && fillsOpaquely (*style, *path))
-            for (size_t strip = 0; strip < coveredFrom.size(); ++strip)
-                coveredFrom[strip] = juce::jmin (coveredFrom[strip], (*sideCoveredFrom)[strip]);
-    return areaAbove (coveredFrom);
-}
-
-juce::RectangleList<int> SpectrumAnalyser::areaAbove (const std::vector<int>& coveredFrom) const
-{
-    const auto numStrips = (getWidth() + coverStripWidth - 1) / coverStripWidth;
-    if (coveredSize != juce::Point<int> { getWidth(), getHeight() } || (int) coveredFrom.size() != numStrips)
-        return getLocalBounds();
-
-    // Neighbouring strips covered from the same row make one rectangle.
-    juce::RectangleList<int> area;
-    for (int strip = 0; strip < numStrips;)
+    // The outline as it stands, closed along the steps of the solid rows instead of the bottom: it
+    // fills exactly the same pixels above them, and none of those below matter. Steps lie on pixel
+    // edges, so they smooth nothing.
+    outputShapeAboveInput.clear();
+    juce::Path::Iterator element (path);
+    while (element.next())
     {
-        auto end = strip + 1;
-        while (end < numStrips && coveredFrom[(size_t) end] == coveredFrom[(size_t) strip])
-            ++end;
-        const auto left = strip * coverStripWidth;
-        const auto right = juce::jmin (end * coverStripWidth, getWidth());
-        if (coveredFrom[(size_t) strip] > 0)
-            area.addWithoutMerging ({ left, 0, right - left, coveredFrom[(size_t) strip] });
-        strip = end;
+        if (element.elementType == juce::Path::Iterator::startNewSubPath)
+            outputShapeAboveInput.startNewSubPath (element.x1, element.y1);
+        else if (element.elementType == juce::Path::Iterator::cubicTo)
+            outputShapeAboveInput.cubicTo (element.x1, element.y1, element.x2, element.y2, element.x3, element.y3);
+        else
+            break;
     }
-    return area;
+    for (auto strip = numStrips - 1; strip >= 0; --strip)
+    {
+        const auto left = (float) (strip * solidStripWidth);
+        const auto right = juce::jmin (left + (float) solidStripWidth, (float) getWidth());
+        const auto y = (float) solidFrom[(size_t) strip];
+        outputShapeAboveInput.lineTo (right, y);
+        outputShapeAboveInput.lineTo (left, y);
+    }
+    outputShapeAboveInput.closeSubPath();
+    return true;
 }
 
 bool SpectrumAnalyser::fillsOpaquely (const SpectrumStyle& style, const juce::Path& path) const
@@ -264,7 +292,8 @@ bool SpectrumAnalyser::fillsOpaquely (const SpectrumStyle& style, const juce::Pa
     return ! gradient.has_value() || gradient->isOpaque();
 }
 
-void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path) const
+void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path,
+                                     const juce::Path& shape) const
 {
     if (style.fill && ! path.isEmpty())
     {
@@ -272,7 +301,7 @@ void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const SpectrumStyle& sty
             g.setGradientFill (*gradient);
         else
             g.setColour (colours::control);
-        g.fillPath (path);
+        g.fillPath (shape);
     }
 
     g.setColour (colours::border);

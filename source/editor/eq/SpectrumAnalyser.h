@@ -55,9 +55,12 @@ public:
     /** The highest point of the output outline (0 when a level lies above the view). */
     float getOutputTop() const noexcept { return outputTop; }
 
-    /** The part of the view that the shown spectra leave uncovered by opaque colour: what lies
-        behind the view shows only there. */
-    juce::RectangleList<int> getUncoveredArea() const;
+    /** Draws the shown spectra, output then input, as the view's paint does. */
+    void paintSpectra (juce::Graphics& g);
+
+    /** Set by an owner that has drawn the spectra (paintSpectra) into its own picture for the
+        paint under way: the view's own paint then draws nothing. */
+    bool composedByOwner = false;
 
     void paint (juce::Graphics& g) override;
     void visibilityChanged() override;
@@ -70,10 +73,13 @@ public:
 private:
     void timerCallback() override;
     void switchTask (Task* task, bool shouldRun);
-    void updateSpectrumPath (juce::Path& path, float& top, std::vector<int>& coveredFrom, Task& task);
-    void drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path) const;
+    void updateSpectrumPath (juce::Path& path, float& top, Task& task);
+    void findSolidRows (const juce::Path& path, std::vector<int>& solidFrom) const;
+    bool makeShapeAboveSolidRows (const juce::Path& path, const std::vector<int>& solidFrom);
+    /** Fills shape (the outline's shape, or the part of it that shows) as the outline's style says. */
+    void drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path,
+                       const juce::Path& shape) const;
     bool fillsOpaquely (const SpectrumStyle& style, const juce::Path& path) const;
-    juce::RectangleList<int> areaAbove (const std::vector<int>& coveredFrom) const;
     std::optional<juce::ColourGradient> makeFill (const SpectrumStyle& style, float pathTop) const;
 
     const kit::SpectrumPlotBase& plot;
@@ -94,14 +100,13 @@ private:
     float outputTop = 0.0f;
     float meanTop = 0.0f;
 
-    // Per strip of columns, from the left: the first row from which the outline's shape covers the
-    // whole strip down to the bottom (the view's height where it covers none of it). The input
-    // spectrum is drawn over the output one, so the output is filled only above the input's cover,
-    // and the background shows only above both. Rebuilt with their outlines.
-    std::vector<int> inputCoveredFrom;
-    std::vector<int> outputCoveredFrom;
-    // The view's size when the covers were last rebuilt; at any other size they say nothing.
-    juce::Point<int> coveredSize;
+    // Per strip of columns, from the left: the first row from which the input's shape covers the
+    // whole strip down to the bottom (the view's height where it covers none of it), found with
+    // its outline at the size below. The input is drawn over the output, so where it is opaque the
+    // output is filled only above these rows, through the shape kept here.
+    std::vector<int> inputSolidFrom;
+    juce::Point<int> solidSize;
+    juce::Path outputShapeAboveInput;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyser)
 };
