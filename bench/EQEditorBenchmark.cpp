@@ -103,10 +103,7 @@ void equaliserEditorStepSpectra (benchmark::State& state)
     EQEditorScene scene;
     scene.run (state,
                [&] (juce::Graphics&)
-               {
-                   juce::Graphics g (scene.editorFrame);
-                   scene.editor.spectrumAnalyser.paintSpectra (g);
-               });
+               { scene.editor.spectrumAnalyser.paintSpectraInto (scene.editorFrame, scene.editorFrame.getBounds()); });
 }
 
 void equaliserEditorStepPlotLayer (benchmark::State& state)

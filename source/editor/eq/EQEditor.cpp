@@ -74,14 +74,10 @@ void EQEditor::composeFrame (juce::Rectangle<int> area)
             std::memcpy (destination.getLinePointer (y), source.getLinePointer (y),
                          (size_t) (area.getWidth() * source.pixelStride));
     }
+    // The spectrum view and the plot lie at the editor's origin (resized), so the frame is their
+    // picture too.
     if (spectrumAnalyser.isVisible())
-    {
-        juce::Graphics g (frame);
-        g.reduceClipRegion (area);
-        g.setOrigin (spectrumAnalyser.getPosition());
-        spectrumAnalyser.paintSpectra (g);
-    }
-    // The plot lies at the editor's origin (resized), so the frame is its picture too.
+        spectrumAnalyser.paintSpectraInto (frame, area);
     if (eqPlot.isVisible())
         eqPlot.blendLayerOnto (frame, area);
 }

@@ -1,5 +1,6 @@
 #include "source/editor/eq/SpectrumAnalyser.h"
 
+#include "kit/gui/VerticalGradientFill.h"
 #include "source/editor/lnf/Colours.h"
 
 #include <limits>
@@ -113,6 +114,23 @@ void SpectrumAnalyser::updateSpectra()
     if (tasks.output != nullptr && showOutput)
         updateSpectrumPath (outputPath, outputTop, *tasks.output);
     solidSize = { getWidth(), getHeight() };
+
+    // Above the outlines' tops the view draws nothing, so the rows above both the new tops and
+    // those of what is on screen keep their picture: only the rows below are repainted.
+    const auto changedFrom = juce::jmin (firstDrawnRow(), paintedFrom);
+    repaint (0, changedFrom, getWidth(), getHeight() - changedFrom);
+    paintedFrom = getHeight();
+}
+
+int SpectrumAnalyser::firstDrawnRow() const
+{
+    // Every outline's points lie at or below its top; the bottom line is drawn in any case.
+    auto row = getHeight() - 1;
+    if (showInput && tasks.input != nullptr)
+        row = juce::jmin (row, (int) std::floor (inputTop));
+    if (showOutput && tasks.output != nullptr)
+        row = juce::jmin (row, (int) std::floor (outputTop));
+    return juce::jmax (0, row);
 }
 
 void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& task)
@@ -175,7 +193,6 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& t
         path.closeSubPath();
     }
     meanTop = (inputTop + outputTop) / 2.0f;
-    repaint();
 }
 
 void SpectrumAnalyser::findSolidRows (const juce::Path& path, std::vector<int>& solidFrom) const
@@ -232,23 +249,30 @@ void SpectrumAnalyser::findSolidRows (const juce::Path& path, std::vector<int>& 
 
 void SpectrumAnalyser::paint (juce::Graphics& g)
 {
-    if (composedByOwner)
-        return;
-    paintSpectra (g);
+    if (! composedByOwner)
+        paintSpectra (g, {});
 }
 
-void SpectrumAnalyser::paintSpectra (juce::Graphics& g)
+void SpectrumAnalyser::paintSpectraInto (juce::Image& frame, juce::Rectangle<int> area)
 {
+    juce::Graphics g (frame);
+    g.reduceClipRegion (area);
+    paintSpectra (g, { &frame, area });
+}
+
+void SpectrumAnalyser::paintSpectra (juce::Graphics& g, const Canvas& canvas)
+{
+    paintedFrom = juce::jmin (paintedFrom, firstDrawnRow());
     if (showOutput)
     {
         // Where the input's opaque shape lies over it, the output would only be painted over.
         if (showInput && fillsOpaquely (inputStyle, inputPath) && makeShapeAboveSolidRows (outputPath, inputSolidFrom))
-            drawSpectrum (g, outputStyle, outputPath, outputShapeAboveInput);
+            drawSpectrum (g, canvas, outputStyle, outputPath, outputShapeAboveInput);
         else
-            drawSpectrum (g, outputStyle, outputPath, outputPath);
+            drawSpectrum (g, canvas, outputStyle, outputPath, outputPath);
     }
     if (showInput)
-        drawSpectrum (g, inputStyle, inputPath, inputPath);
+        drawSpectrum (g, canvas, inputStyle, inputPath, inputPath);
 }
 
 bool SpectrumAnalyser::makeShapeAboveSolidRows (const juce::Path& path, const std::vector<int>& solidFrom)
@@ -292,20 +316,29 @@ bool SpectrumAnalyser::fillsOpaquely (const SpectrumStyle& style, const juce::Pa
     return ! gradient.has_value() || gradient->isOpaque();
 }
 
-void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path,
-                                     const juce::Path& shape) const
+void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const Canvas& canvas, const SpectrumStyle& style,
+                                     const juce::Path& path, const juce::Path& shape) const
 {
     if (style.fill && ! path.isEmpty())
-    {
-        if (auto gradient = makeFill (style, path.getBounds().getY()))
-            g.setGradientFill (*gradient);
-        else
-            g.setColour (colours::control);
-        g.fillPath (shape);
-    }
+        fillShape (g, canvas, makeFill (style, path.getBounds().getY()), shape);
 
     g.setColour (colours::border);
     g.fillRect (0.0f, (float) plot.getHeight() - 1.0f, (float) plot.getWidth(), 1.0f);
+}
+
+void SpectrumAnalyser::fillShape (juce::Graphics& g, const Canvas& canvas,
+                                  const std::optional<juce::ColourGradient>& gradient, const juce::Path& shape)
+{
+    // Into the owner's picture a vertical gradient is filled row by row, to the same pixels.
+    if (gradient.has_value() && canvas.frame != nullptr
+        && kit::fillPathWithVerticalGradient (*canvas.frame, canvas.area, shape, *gradient))
+        return;
+
+    if (gradient.has_value())
+        g.setGradientFill (*gradient);
+    else
+        g.setColour (colours::control);
+    g.fillPath (shape);
 }
 
 std::optional<juce::ColourGradient> SpectrumAnalyser::makeFill (const SpectrumStyle& style, float pathTop) const
