@@ -101,8 +101,7 @@ void equaliserEditorStepEditorPaint (benchmark::State& state)
 void equaliserEditorStepSpectra (benchmark::State& state)
 {
     EQEditorScene scene;
-    scene.run (state,
-               [&] (juce::Graphics&)
+    scene.run (state, [&] (juce::Graphics&)
                { scene.editor.spectrumAnalyser.paintSpectraInto (scene.editorFrame, scene.editorFrame.getBounds()); });
 }
 

@@ -74,8 +74,8 @@ bool fillPathWithVerticalGradient (juce::Image& image, juce::Rectangle<int> area
                                    const juce::ColourGradient& gradient)
 {
     const auto format = image.getFormat();
-    if (gradient.isRadial || gradient.point1.x != gradient.point2.x
-        || (format != juce::Image::RGB && format != juce::Image::ARGB))
+    if (gradient.isRadial || gradient.point1.x != gradient.point2.x ||
+        (format != juce::Image::RGB && format != juce::Image::ARGB))
         return false;
 
     area = area.getIntersection (image.getBounds());

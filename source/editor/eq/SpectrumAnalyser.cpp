@@ -330,8 +330,8 @@ void SpectrumAnalyser::fillShape (juce::Graphics& g, const Canvas& canvas,
                                   const std::optional<juce::ColourGradient>& gradient, const juce::Path& shape)
 {
     // Into the owner's picture a vertical gradient is filled row by row, to the same pixels.
-    if (gradient.has_value() && canvas.frame != nullptr
-        && kit::fillPathWithVerticalGradient (*canvas.frame, canvas.area, shape, *gradient))
+    if (gradient.has_value() && canvas.frame != nullptr &&
+        kit::fillPathWithVerticalGradient (*canvas.frame, canvas.area, shape, *gradient))
         return;
 
     if (gradient.has_value())
