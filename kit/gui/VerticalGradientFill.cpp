@@ -1,5 +1,7 @@
 #include "kit/gui/VerticalGradientFill.h"
 
+#include <cstring>
+
 namespace kit
 {
 namespace
@@ -42,10 +44,18 @@ namespace
 
         void handleEdgeTableLineFull (int x, int width) const noexcept
         {
-            // An opaque colour blended at full coverage replaces the pixel.
+            // An opaque colour blended at full coverage replaces the pixel: the first pixel is set,
+            // then copied onto the rest of the run in doubling blocks.
             if (opaque)
-                for (auto* p = pixel (x); --width >= 0; p = next (p))
-                    p->set (colour);
+            {
+                if (width <= 0)
+                    return;
+                auto* first = reinterpret_cast<juce::uint8*> (pixel (x));
+                reinterpret_cast<DestinationPixel*> (first)->set (colour);
+                const auto runBytes = (size_t) width * (size_t) destination.pixelStride;
+                for (auto filled = (size_t) destination.pixelStride; filled < runBytes; filled *= 2)
+                    std::memcpy (first + filled, first, juce::jmin (filled, runBytes - filled));
+            }
             else
                 for (auto* p = pixel (x); --width >= 0; p = next (p))
                     p->blend (colour);
