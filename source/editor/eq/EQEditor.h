@@ -10,7 +10,9 @@ namespace velmora::eq
     The equaliser editor: the band's response plot with its handles over the input and output
     spectra, on the editor's background gradient. Its owner gives it its bounds; the plot and the
     spectrum view take all of them. The spectrum view runs its analysis while it is visible (it
-    is from construction). Message thread.
+    is from construction). The editor is opaque; at a scale of 1 it draws the background, the
+    spectra and the plot's grid, labels and curve into one picture of its own, and the two views
+    then paint nothing themselves (the handles do). Message thread.
 */
 class EQEditor : public juce::Component
 {

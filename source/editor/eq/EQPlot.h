@@ -18,8 +18,9 @@ namespace velmora::eq
 
     Frequencies 18 Hz to 32 kHz, levels -23 to +20 dB. The grid, labels and curve are painted into
     an image that is rebuilt only when the band or the plot's size changes; the spectrum view
-    behind the plot repaints every tick, and the plot then only draws that image over it.
-    Message thread.
+    behind the plot repaints every tick, and the plot then only draws that image over it (in the
+    equaliser editor, which blends the image's visible pixels into its own picture, not even
+    that). Message thread.
 */
 class EQPlot : public kit::EQ::EqualizerPlotWithParameters<1>
 {
