@@ -27,7 +27,8 @@ void setParameter (juce::RangedAudioParameter& parameter, float plainValue)
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
 }
 
-/** Runs a second of noise through the processor and gives the analysis tasks time to settle. */
+/** Runs a second of noise through the processor and gives the analysis tasks time to settle: their
+    smoothing converges on the last audio, so two renders of a scene are the same pixel for pixel. */
 void feedNoise (velmora::PluginProcessor& processor)
 {
     juce::Random random (7);
@@ -40,7 +41,7 @@ void feedNoise (velmora::PluginProcessor& processor)
                 block.setSample (channel, i, 0.25f * (random.nextFloat() * 2.0f - 1.0f));
         processor.processBlock (block, midi);
     }
-    juce::Thread::sleep (600);
+    juce::Thread::sleep (2500);
 }
 
 juce::Image render (const Scene& scene, int width, int height)

@@ -22,6 +22,9 @@ EQEditor::EQEditor (PluginProcessor& processor, const kit::HostContextProvider* 
     spectrumAnalyser.inputStyle = { true, colours::raised, colours::control, false };
     spectrumAnalyser.outputStyle = { true, colours::accent, colours::accent, true };
 
+    // The background covers the whole editor, so the window need not paint what lies behind it
+    // at every tick of the spectra.
+    setOpaque (true);
     addAndMakeVisible (eqPlot);
     addAndMakeVisible (spectrumAnalyser);
     spectrumAnalyser.toBack();
@@ -38,10 +41,45 @@ void EQEditor::paint (juce::Graphics& g)
     if (background.getWidth() != getWidth() || background.getHeight() != getHeight())
     {
         background = juce::Image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), false);
+        frame = juce::Image (juce::Image::RGB, background.getWidth(), background.getHeight(), false);
         juce::Graphics imageGraphics (background);
         paintBackground (imageGraphics);
     }
-    g.drawImageAt (background, 0, 0);
+
+    const auto area = g.getClipBounds().getIntersection (frame.getBounds());
+    composeFrame (area);
+    g.drawImage (frame, area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(), area.getY(),
+                 area.getWidth(), area.getHeight());
+    spectrumAnalyser.composedByOwner = true;
+    eqPlot.layerComposedByOwner = true;
+}
+
+void EQEditor::paintOverChildren (juce::Graphics&)
+{
+    spectrumAnalyser.composedByOwner = false;
+    eqPlot.layerComposedByOwner = false;
+}
+
+void EQEditor::composeFrame (juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return;
+
+    {
+        const juce::Image::BitmapData source (background, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                              juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData destination (frame, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                             juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            std::memcpy (destination.getLinePointer (y), source.getLinePointer (y),
+                         (size_t) (area.getWidth() * source.pixelStride));
+    }
+    // The spectrum view and the plot lie at the editor's origin (resized), so the frame is their
+    // picture too.
+    if (spectrumAnalyser.isVisible())
+        spectrumAnalyser.paintSpectraInto (frame, area);
+    if (eqPlot.isVisible())
+        eqPlot.blendLayerOnto (frame, area);
 }
 
 void EQEditor::paintBackground (juce::Graphics& g) const

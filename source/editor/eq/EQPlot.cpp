@@ -166,7 +166,7 @@ void EQPlot::invalidatePlotImage()
 
 void EQPlot::paint (juce::Graphics& g)
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
+    if (layerComposedByOwner || getWidth() <= 0 || getHeight() <= 0)
         return;
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -175,23 +175,34 @@ void EQPlot::paint (juce::Graphics& g)
 
     // At a scale of 1 a plain copy: any transform sends the image through the resampler.
     if (plotImageScale == 1.0f)
-        g.drawImageAt (plotImage, 0, 0);
+        g.drawImageAt (plotLayer.getImage(), 0, 0);
     else
-        g.drawImageTransformed (plotImage, juce::AffineTransform::scale (1.0f / plotImageScale));
+        g.drawImageTransformed (plotLayer.getImage(), juce::AffineTransform::scale (1.0f / plotImageScale));
+}
+
+void EQPlot::blendLayerOnto (juce::Image& frame, juce::Rectangle<int> area)
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+    if (! plotImageValid || plotImageScale != 1.0f)
+        renderPlotImage (1.0f);
+    plotLayer.blendOnto (frame, area);
 }
 
 void EQPlot::renderPlotImage (float scale)
 {
-    plotImage = juce::Image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale),
-                             juce::roundToInt ((float) getHeight() * scale), true);
-    juce::Graphics g (plotImage);
-    g.addTransform (juce::AffineTransform::scale (scale));
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale),
+                       juce::roundToInt ((float) getHeight() * scale), true);
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
 
-    drawMagnitudeLabels (g);
-    drawFrequencyLabels (g);
-    drawGrid (g);
-    drawCurve (g);
-
+        drawMagnitudeLabels (g);
+        drawFrequencyLabels (g);
+        drawGrid (g);
+        drawCurve (g);
+    }
+    plotLayer.setImage (image);
     plotImageScale = scale;
     plotImageValid = true;
 }

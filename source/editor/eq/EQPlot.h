@@ -2,6 +2,7 @@
 
 #include "kit/gui/EqualizerPlotWithParameters.h"
 #include "kit/gui/HostContextProvider.h"
+#include "kit/gui/SparseLayer.h"
 #include "source/editor/eq/DotSliderGroup.h"
 #include "source/editor/eq/SpectrumDotSlider.h"
 
@@ -17,8 +18,9 @@ namespace velmora::eq
 
     Frequencies 18 Hz to 32 kHz, levels -23 to +20 dB. The grid, labels and curve are painted into
     an image that is rebuilt only when the band or the plot's size changes; the spectrum view
-    behind the plot repaints every tick, and the plot then only draws that image over it.
-    Message thread.
+    behind the plot repaints every tick, and the plot then only draws that image over it (in the
+    equaliser editor, which blends the image's visible pixels into its own picture, not even
+    that). Message thread.
 */
 class EQPlot : public kit::EQ::EqualizerPlotWithParameters<1>
 {
@@ -59,6 +61,14 @@ public:
 
     /** A press away from the handles clears the selection and goes on to the parent. */
     void mouseDown (const juce::MouseEvent& e) override;
+
+    /** Blends the grid, labels and curve, at a scale of 1, onto the part inside area of an image
+        that has the plot's origin at its top left. Only their visible pixels are touched. */
+    void blendLayerOnto (juce::Image& frame, juce::Rectangle<int> area);
+
+    /** Set by an owner that has blended the layer into its own picture for the paint under way
+        (blendLayerOnto): paint then draws nothing. The handles paint themselves either way. */
+    bool layerComposedByOwner = false;
 
     /** Marks the band as the selected one; -1 selects none. */
     void selectBand (int bandIndex);
@@ -101,7 +111,7 @@ private:
     std::vector<kit::ScopedConnection> callbacks;
 
     // The painted grid, labels and curve; rebuilt by paint when invalid.
-    juce::Image plotImage;
+    kit::SparseLayer plotLayer;
     float plotImageScale = 0.0f;
     bool plotImageValid = false;
 

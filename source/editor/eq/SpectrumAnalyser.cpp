@@ -1,5 +1,6 @@
 #include "source/editor/eq/SpectrumAnalyser.h"
 
+#include "kit/gui/VerticalGradientFill.h"
 #include "source/editor/lnf/Colours.h"
 
 #include <limits>
@@ -11,6 +12,10 @@ namespace
     /** Bins below half the plot's lowest frequency, or above 1.01 times its highest, are skipped. */
     constexpr float lowestFrequencyFactor = 0.5f;
     constexpr float highestFrequencyFactor = 1.01f;
+
+    // The width of the column strips whose solid rows are kept: narrower follows the outline closer,
+    // wider gives fewer steps to the shape that is filled above them.
+    constexpr int solidStripWidth = 16;
 
     enum SaturationType
     {
@@ -102,9 +107,30 @@ void SpectrumAnalyser::timerCallback()
 void SpectrumAnalyser::updateSpectra()
 {
     if (tasks.input != nullptr && showInput)
+    {
         updateSpectrumPath (inputPath, inputTop, *tasks.input);
+        findSolidRows (inputPath, inputSolidFrom);
+    }
     if (tasks.output != nullptr && showOutput)
         updateSpectrumPath (outputPath, outputTop, *tasks.output);
+    solidSize = { getWidth(), getHeight() };
+
+    // Above the outlines' tops the view draws nothing, so the rows above both the new tops and
+    // those of what is on screen keep their picture: only the rows below are repainted.
+    const auto changedFrom = juce::jmin (firstDrawnRow(), paintedFrom);
+    repaint (0, changedFrom, getWidth(), getHeight() - changedFrom);
+    paintedFrom = getHeight();
+}
+
+int SpectrumAnalyser::firstDrawnRow() const
+{
+    // Every outline's points lie at or below its top; the bottom line is drawn in any case.
+    auto row = getHeight() - 1;
+    if (showInput && tasks.input != nullptr)
+        row = juce::jmin (row, (int) std::floor (inputTop));
+    if (showOutput && tasks.output != nullptr)
+        row = juce::jmin (row, (int) std::floor (outputTop));
+    return juce::jmax (0, row);
 }
 
 void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& task)
@@ -167,30 +193,152 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& t
         path.closeSubPath();
     }
     meanTop = (inputTop + outputTop) / 2.0f;
-    repaint();
+}
+
+void SpectrumAnalyser::findSolidRows (const juce::Path& path, std::vector<int>& solidFrom) const
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+    const auto numStrips = (width + solidStripWidth - 1) / solidStripWidth;
+    solidFrom.assign ((size_t) numStrips, 0);
+
+    // The outline is a start and cubic segments (updateSpectrumPath); its first line begins the
+    // closing edges. Each segment lies within its points' box, so below the lowest of them the
+    // shape is solid down to the bottom (from one row further, for the edge's smoothing).
+    juce::Path::Iterator element (path);
+    auto firstX = 0.0f, lastX = 0.0f, lastY = 0.0f;
+    auto started = false;
+    const auto mark = [&] (float left, float right, float lowestY)
+    {
+        const auto first = juce::jlimit (0, numStrips, (int) std::floor (left / (float) solidStripWidth));
+        const auto last = juce::jlimit (-1, numStrips - 1, (int) std::floor (right / (float) solidStripWidth));
+        const auto from = (int) std::ceil (juce::jmin (lowestY, (float) height)) + 1;
+        for (auto strip = first; strip <= last; ++strip)
+            solidFrom[(size_t) strip] = juce::jmax (solidFrom[(size_t) strip], from);
+    };
+    while (element.next())
+    {
+        if (element.elementType == juce::Path::Iterator::startNewSubPath)
+        {
+            firstX = lastX = element.x1;
+            lastY = element.y1;
+            started = true;
+            mark (lastX, lastX, lastY);
+        }
+        else if (element.elementType == juce::Path::Iterator::cubicTo)
+        {
+            mark (lastX, element.x3, juce::jmax (lastY, element.y1, element.y2, element.y3));
+            lastX = element.x3;
+            lastY = element.y3;
+        }
+        else
+        {
+            break;
+        }
+    }
+
+    // Strips the outline does not span end in the closing edges: none of them is solid.
+    for (int strip = 0; strip < numStrips; ++strip)
+    {
+        const auto left = (float) (strip * solidStripWidth);
+        const auto right = juce::jmin (left + (float) solidStripWidth, (float) width);
+        const auto spanned = started && firstX <= left && right <= lastX;
+        solidFrom[(size_t) strip] = spanned ? juce::jmin (solidFrom[(size_t) strip], height) : height;
+    }
 }
 
 void SpectrumAnalyser::paint (juce::Graphics& g)
 {
-    if (showOutput)
-        drawSpectrum (g, outputStyle, outputPath);
-    if (showInput)
-        drawSpectrum (g, inputStyle, inputPath);
+    if (! composedByOwner)
+        paintSpectra (g, {});
 }
 
-void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path) const
+void SpectrumAnalyser::paintSpectraInto (juce::Image& frame, juce::Rectangle<int> area)
+{
+    juce::Graphics g (frame);
+    g.reduceClipRegion (area);
+    paintSpectra (g, { &frame, area });
+}
+
+void SpectrumAnalyser::paintSpectra (juce::Graphics& g, const Canvas& canvas)
+{
+    paintedFrom = juce::jmin (paintedFrom, firstDrawnRow());
+    if (showOutput)
+    {
+        // Where the input's opaque shape lies over it, the output would only be painted over.
+        if (showInput && fillsOpaquely (inputStyle, inputPath) && makeShapeAboveSolidRows (outputPath, inputSolidFrom))
+            drawSpectrum (g, canvas, outputStyle, outputPath, outputShapeAboveInput);
+        else
+            drawSpectrum (g, canvas, outputStyle, outputPath, outputPath);
+    }
+    if (showInput)
+        drawSpectrum (g, canvas, inputStyle, inputPath, inputPath);
+}
+
+bool SpectrumAnalyser::makeShapeAboveSolidRows (const juce::Path& path, const std::vector<int>& solidFrom)
+{
+    const auto numStrips = (getWidth() + solidStripWidth - 1) / solidStripWidth;
+    if (path.isEmpty() || solidSize != juce::Point<int> { getWidth(), getHeight() } ||
+        (int) solidFrom.size() != numStrips)
+        return false;
+
+    // The outline as it stands, closed along the steps of the solid rows instead of the bottom: it
+    // fills exactly the same pixels above them, and none of those below matter. Steps lie on pixel
+    // edges, so they smooth nothing.
+    outputShapeAboveInput.clear();
+    juce::Path::Iterator element (path);
+    while (element.next())
+    {
+        if (element.elementType == juce::Path::Iterator::startNewSubPath)
+            outputShapeAboveInput.startNewSubPath (element.x1, element.y1);
+        else if (element.elementType == juce::Path::Iterator::cubicTo)
+            outputShapeAboveInput.cubicTo (element.x1, element.y1, element.x2, element.y2, element.x3, element.y3);
+        else
+            break;
+    }
+    for (auto strip = numStrips - 1; strip >= 0; --strip)
+    {
+        const auto left = (float) (strip * solidStripWidth);
+        const auto right = juce::jmin (left + (float) solidStripWidth, (float) getWidth());
+        const auto y = (float) solidFrom[(size_t) strip];
+        outputShapeAboveInput.lineTo (right, y);
+        outputShapeAboveInput.lineTo (left, y);
+    }
+    outputShapeAboveInput.closeSubPath();
+    return true;
+}
+
+bool SpectrumAnalyser::fillsOpaquely (const SpectrumStyle& style, const juce::Path& path) const
+{
+    if (! style.fill || path.isEmpty())
+        return false;
+    const auto gradient = makeFill (style, path.getBounds().getY());
+    return ! gradient.has_value() || gradient->isOpaque();
+}
+
+void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const Canvas& canvas, const SpectrumStyle& style,
+                                     const juce::Path& path, const juce::Path& shape) const
 {
     if (style.fill && ! path.isEmpty())
-    {
-        if (auto gradient = makeFill (style, path.getBounds().getY()))
-            g.setGradientFill (*gradient);
-        else
-            g.setColour (colours::control);
-        g.fillPath (path);
-    }
+        fillShape (g, canvas, makeFill (style, path.getBounds().getY()), shape);
 
     g.setColour (colours::border);
     g.fillRect (0.0f, (float) plot.getHeight() - 1.0f, (float) plot.getWidth(), 1.0f);
+}
+
+void SpectrumAnalyser::fillShape (juce::Graphics& g, const Canvas& canvas,
+                                  const std::optional<juce::ColourGradient>& gradient, const juce::Path& shape)
+{
+    // Into the owner's picture a vertical gradient is filled row by row, to the same pixels.
+    if (gradient.has_value() && canvas.frame != nullptr &&
+        kit::fillPathWithVerticalGradient (*canvas.frame, canvas.area, shape, *gradient))
+        return;
+
+    if (gradient.has_value())
+        g.setGradientFill (*gradient);
+    else
+        g.setColour (colours::control);
+    g.fillPath (shape);
 }
 
 std::optional<juce::ColourGradient> SpectrumAnalyser::makeFill (const SpectrumStyle& style, float pathTop) const

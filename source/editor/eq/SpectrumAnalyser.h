@@ -55,6 +55,14 @@ public:
     /** The highest point of the output outline (0 when a level lies above the view). */
     float getOutputTop() const noexcept { return outputTop; }
 
+    /** Draws the part inside area of the shown spectra, as the view's paint does, into a picture
+        whose top left is the view's. */
+    void paintSpectraInto (juce::Image& frame, juce::Rectangle<int> area);
+
+    /** Set by an owner that has drawn the spectra (paintSpectraInto) into its own picture for the
+        paint under way: the view's own paint then draws nothing. */
+    bool composedByOwner = false;
+
     void paint (juce::Graphics& g) override;
     void visibilityChanged() override;
 
@@ -64,10 +72,27 @@ public:
     static constexpr int refreshIntervalMilliseconds = 31;
 
 private:
+    /** Where the spectra are drawn: a Graphics always; into the owner's picture also the picture
+        and the area painted, which lets a vertical gradient be filled directly. */
+    struct Canvas
+    {
+        juce::Image* frame = nullptr;
+        juce::Rectangle<int> area;
+    };
+
     void timerCallback() override;
+    void paintSpectra (juce::Graphics& g, const Canvas& canvas);
     void switchTask (Task* task, bool shouldRun);
     void updateSpectrumPath (juce::Path& path, float& top, Task& task);
-    void drawSpectrum (juce::Graphics& g, const SpectrumStyle& style, const juce::Path& path) const;
+    void findSolidRows (const juce::Path& path, std::vector<int>& solidFrom) const;
+    int firstDrawnRow() const;
+    bool makeShapeAboveSolidRows (const juce::Path& path, const std::vector<int>& solidFrom);
+    /** Fills shape (the outline's shape, or the part of it that shows) as the outline's style says. */
+    void drawSpectrum (juce::Graphics& g, const Canvas& canvas, const SpectrumStyle& style, const juce::Path& path,
+                       const juce::Path& shape) const;
+    static void fillShape (juce::Graphics& g, const Canvas& canvas, const std::optional<juce::ColourGradient>& gradient,
+                           const juce::Path& shape);
+    bool fillsOpaquely (const SpectrumStyle& style, const juce::Path& path) const;
     std::optional<juce::ColourGradient> makeFill (const SpectrumStyle& style, float pathTop) const;
 
     const kit::SpectrumPlotBase& plot;
@@ -87,6 +112,20 @@ private:
     float inputTop = 0.0f;
     float outputTop = 0.0f;
     float meanTop = 0.0f;
+
+    // Per strip of columns, from the left: the first row from which the input's shape covers the
+    // whole strip down to the bottom (the view's height where it covers none of it), found with
+    // its outline at the size below. The input is drawn over the output, so where it is opaque the
+    // output is filled only above these rows, through the shape kept here.
+    std::vector<int> inputSolidFrom;
+
+    // The first row any paint has drawn the spectra from: the rows of the view with spectra on
+    // screen begin no higher. Updates repaint from there too, where the spectra may have drawn what
+    // is no longer there.
+    int paintedFrom = 0;
+
+    juce::Point<int> solidSize;
+    juce::Path outputShapeAboveInput;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyser)
 };

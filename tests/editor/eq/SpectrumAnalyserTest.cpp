@@ -139,3 +139,128 @@ TEST_F (SpectrumAnalyserTest, HiddenSidesKeepTheirTasksOff)
     EXPECT_FALSE (tasks().input.getShouldBeRunning());
     EXPECT_TRUE (tasks().output.getShouldBeRunning());
 }
+
+namespace
+{
+/** Both tasks prepared at 48 kHz and stopped, publishing jagged spectra: the output mostly above
+    the input, below it in places, both with spikes finer than a pixel at the top. */
+void publishJaggedSpectra (velmora::PluginProcessor::SpectrumAnalyserTasks tasks)
+{
+    for (auto* task : { &tasks.input, &tasks.output })
+    {
+        task->prepare (48000.0, 512, 2);
+        task->setShouldBeRunning (false);
+        const juce::ScopedLock lock (task->spectrumLock);
+        const auto offset = task == &tasks.output ? 4.0f : -2.0f;
+        for (size_t bin = 0; bin < task->spectrumDB.size(); ++bin)
+            task->spectrumDB[bin] = offset - 8.0f * (float) ((bin * 37) % 11) / 11.0f -
+                                    (bin % 400 < 60 && task == &tasks.output ? 14.0f : 0.0f);
+    }
+}
+
+juce::Image backgroundPicture (const juce::Component& view)
+{
+    juce::Image picture (juce::Image::RGB, view.getWidth(), view.getHeight(), false);
+    picture.clear (picture.getBounds(), velmora::colours::control);
+    return picture;
+}
+
+int pixelsThatDiffer (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+} // namespace
+
+// The output is filled only above the rows where the input's opaque shape covers it: the picture
+// must be the one of both shapes filled whole, the input over the output.
+TEST_F (SpectrumAnalyserTest, OutputFilledAboveTheInputLooksAsIfFilledWhole)
+{
+    for (auto harmonicsOn : { false, true })
+    {
+        set (*params().harmonicOnOff, harmonicsOn ? 1.0f : 0.0f);
+        set (*params().saturationType, 1.0f);
+        publishJaggedSpectra (tasks());
+        analyser().updateSpectra();
+
+        auto layered = backgroundPicture (analyser());
+        {
+            juce::Graphics g (layered);
+            analyser().setShowInput (false);
+            analyser().paint (g);
+            analyser().setShowInput (true);
+            analyser().setShowOutput (false);
+            analyser().paint (g);
+            analyser().setShowOutput (true);
+        }
+        auto together = backgroundPicture (analyser());
+        {
+            juce::Graphics g (together);
+            analyser().paint (g);
+        }
+        EXPECT_EQ (pixelsThatDiffer (layered, together), 0) << "harmonics " << harmonicsOn;
+    }
+}
+
+// The editor draws the spectra into its own frame, where vertical gradients take a faster fill.
+TEST_F (SpectrumAnalyserTest, SpectraDrawnIntoTheEditorsFrameLookAsPainted)
+{
+    for (auto harmonicsOn : { false, true })
+    {
+        set (*params().harmonicOnOff, harmonicsOn ? 1.0f : 0.0f);
+        set (*params().saturationType, 2.0f);
+        publishJaggedSpectra (tasks());
+        analyser().updateSpectra();
+
+        auto painted = backgroundPicture (analyser());
+        {
+            juce::Graphics g (painted);
+            analyser().paint (g);
+        }
+        auto drawnIntoFrame = backgroundPicture (analyser());
+        analyser().paintSpectraInto (drawnIntoFrame, drawnIntoFrame.getBounds());
+        EXPECT_EQ (pixelsThatDiffer (painted, drawnIntoFrame), 0) << "harmonics " << harmonicsOn;
+
+        // Only the area is drawn into, exactly as the whole picture has it. (The rows a tick repaints
+        // span the whole width: at an area's right edge JUCE's own fills cover the last column
+        // 255/256.)
+        auto part = backgroundPicture (analyser());
+        const juce::Rectangle<int> area { 0, 150, analyser().getWidth(), 250 };
+        analyser().paintSpectraInto (part, area);
+        auto expected = backgroundPicture (analyser());
+        {
+            juce::Graphics g (expected);
+            g.drawImage (painted, area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(), area.getY(),
+                         area.getWidth(), area.getHeight());
+        }
+        EXPECT_EQ (pixelsThatDiffer (expected, part), 0) << "harmonics " << harmonicsOn;
+    }
+}
+
+// The editor draws the background, the spectra and the plot's layer into its own frame and the
+// views then paint nothing themselves: the picture must be the one of each painted in turn.
+TEST_F (SpectrumAnalyserTest, EditorsComposedPictureIsTheLayersPaintedInTurn)
+{
+    set (*params().harmonicOnOff, 1.0f);
+    set (*params().saturationType, 3.0f);
+    set (*band().gainParam, 9.0f);
+    publishJaggedSpectra (tasks());
+    analyser().updateSpectra();
+    plot().selectBand (0);
+    const auto composed = editor.createComponentSnapshot (editor.getLocalBounds());
+
+    analyser().setVisible (false);
+    plot().setVisible (false);
+    auto inTurn = editor.createComponentSnapshot (editor.getLocalBounds());
+    analyser().setVisible (true);
+    plot().setVisible (true);
+    {
+        juce::Graphics g (inTurn);
+        analyser().paint (g);
+        plot().paintEntireComponent (g, false);
+    }
+    EXPECT_EQ (pixelsThatDiffer (composed, inTurn), 0);
+}
