@@ -3,13 +3,23 @@
 namespace velmora
 {
 PluginDocumentWindow::PluginDocumentWindow()
-    : juce::DocumentWindow ("Plugin", juce::Colours::black, juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow ("Plugin", juce::Colours::black, juce::DocumentWindow::allButtons, false)
 {
+    // Switching to the native title bar on the desktop makes JUCE 7.0.5 recreate the window and
+    // bring it to the front, which maps it on X although it stays hidden to JUCE: a stray empty
+    // window beside the editor. Switched before the window goes on the desktop, it stays unmapped.
     setUsingNativeTitleBar (true);
+    addToDesktop();
 }
 
 void PluginDocumentWindow::closeButtonPressed()
 {
     setVisible (false);
+
+    // A window manager forgets the states of a window taken off the screen, being kept on top
+    // among them, and JUCE gives them only to a new desktop window: a fresh one, hidden, comes
+    // back on top when it is shown again.
+    removeFromDesktop();
+    addToDesktop();
 }
 } // namespace velmora
