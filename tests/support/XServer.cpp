@@ -213,12 +213,13 @@ std::vector<unsigned long> XServer::childrenOf (unsigned long window) const
 
 std::string XServer::nameOf (unsigned long window) const
 {
-    char* name = nullptr;
-    if (XFetchName (xDisplay (display), window, &name) == 0 || name == nullptr)
+    // The name as text of any encoding (JUCE writes UTF-8, which XFetchName does not read).
+    XTextProperty name {};
+    if (XGetWMName (xDisplay (display), window, &name) == 0 || name.value == nullptr)
         return {};
 
-    std::string result (name);
-    XFree (name);
+    std::string result (reinterpret_cast<const char*> (name.value), name.nitems);
+    XFree (name.value);
     return result;
 }
 } // namespace kelvane::test
