@@ -1,5 +1,7 @@
 #include "source/editor/PluginDocumentWindow.h"
 
+#include "source/editor/RetiredHostedEditors.h"
+
 namespace velmora
 {
 PluginDocumentWindow::PluginDocumentWindow()
@@ -10,6 +12,40 @@ PluginDocumentWindow::PluginDocumentWindow()
     // window beside the editor. Switched before the window goes on the desktop, it stays unmapped.
     setUsingNativeTitleBar (true);
     addToDesktop();
+}
+
+PluginDocumentWindow::~PluginDocumentWindow()
+{
+    clearHostedEditor();
+}
+
+void PluginDocumentWindow::setHostedEditor (std::unique_ptr<juce::AudioProcessorEditor> editor,
+                                            juce::AudioProcessorGraph::Node::Ptr plugin)
+{
+    // A plug-in hands out the editor it already has while that one lives.
+    if (editor == hostedEditor)
+    {
+        editor.release();
+        return;
+    }
+
+    clearHostedEditor();
+    hostedEditor = std::move (editor);
+    hostedPlugin = std::move (plugin);
+    setContentNonOwned (hostedEditor.get(), true);
+}
+
+void PluginDocumentWindow::clearHostedEditor()
+{
+    clearContentComponent();
+    RetiredHostedEditors::retire (std::move (hostedEditor), std::move (hostedPlugin));
+}
+
+void PluginDocumentWindow::deleteHostedEditorNow()
+{
+    clearContentComponent();
+    hostedEditor.reset();
+    hostedPlugin = nullptr;
 }
 
 void PluginDocumentWindow::closeButtonPressed()

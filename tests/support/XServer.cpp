@@ -97,18 +97,6 @@ std::vector<unsigned long> XServer::topLevelWindowsNamed (const std::string& nam
     return found;
 }
 
-std::vector<unsigned long> XServer::descendants (unsigned long window) const
-{
-    std::vector<unsigned long> found;
-    for (const auto child : childrenOf (window))
-    {
-        found.push_back (child);
-        const auto inner = descendants (child);
-        found.insert (found.end(), inner.begin(), inner.end());
-    }
-    return found;
-}
-
 void XServer::pressCloseButton (unsigned long window) const
 {
     auto* dpy = xDisplay (display);

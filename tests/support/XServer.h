@@ -36,8 +36,8 @@ public:
         manager's frame there. */
     std::vector<unsigned long> topLevelWindowsNamed (const std::string& name) const;
 
-    /** Every window inside the given one, at any depth. */
-    std::vector<unsigned long> descendants (unsigned long window) const;
+    /** The windows directly inside the given one. */
+    std::vector<unsigned long> childrenOf (unsigned long window) const;
 
     /** Asks the window to close, as the close button of its title bar does (WM_DELETE_WINDOW). */
     void pressCloseButton (unsigned long window) const;
@@ -58,7 +58,6 @@ public:
 private:
     unsigned long rootWindow() const;
     unsigned long parentOf (unsigned long window) const;
-    std::vector<unsigned long> childrenOf (unsigned long window) const;
     std::string nameOf (unsigned long window) const;
 
     void* display = nullptr;

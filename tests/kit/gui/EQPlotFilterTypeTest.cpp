@@ -12,7 +12,7 @@
 namespace
 {
 using kit::EQ::EQPlotFilterType;
-constexpr auto pi = juce::MathConstants<double>::pi;
+constexpr auto plotPi = juce::MathConstants<double>::pi;
 constexpr auto plotSampleRate = 48000.0;
 
 /** The impulse response of the filter the equaliser band runs for the plot type, over forty times
@@ -36,7 +36,7 @@ std::vector<double> engineImpulseResponse (EQPlotFilterType type, double frequen
 
     const auto amplitude = std::sqrt (gain);
     const auto slowestTimeConstant =
-        (2.0 * amplitude * q + amplitude / q + 1.0) * std::sqrt (amplitude) / (2.0 * pi * frequency);
+        (2.0 * amplitude * q + amplitude / q + 1.0) * std::sqrt (amplitude) / (2.0 * plotPi * frequency);
     std::vector<double> response ((size_t) (40.0 * slowestTimeConstant * plotSampleRate) + 64);
     for (size_t n = 0; n < response.size(); ++n)
         response[n] = filter->processSample (n == 0 ? 1.0 : 0.0, 0);
@@ -47,7 +47,7 @@ std::vector<double> engineImpulseResponse (EQPlotFilterType type, double frequen
 double measuredDecibels (const std::vector<double>& impulseResponse, double frequency)
 {
     std::complex<double> sum;
-    const auto step = std::polar (1.0, -2.0 * pi * frequency / plotSampleRate);
+    const auto step = std::polar (1.0, -2.0 * plotPi * frequency / plotSampleRate);
     auto phasor = std::complex<double> (1.0);
     for (auto sample : impulseResponse)
     {
