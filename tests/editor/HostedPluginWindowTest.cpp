@@ -178,8 +178,7 @@ TEST_F (HostedPluginWindowTest, ClosingTheEditorKeepsThePluginHosted)
     kelvane::test::runMessageLoop (60);
 
     EXPECT_EQ (hostedIdentifier(), "a-editor");
-    EXPECT_EQ (fakePluginEvents().indexOf ("instance deleted: a-editor"), -1)
-
+    EXPECT_EQ (fakePluginEvents().indexOf ("instance deleted: a-editor"), -1);
     EXPECT_GE (fakePluginEvents().indexOf ("editor deleted: a-editor"), 0);
 }
 
