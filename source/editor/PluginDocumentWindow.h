@@ -1,22 +1,37 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace velmora
 {
 /**
     The separate window that shows the hosted plug-in's own editor. It is on the desktop (hidden)
     from its construction, owns the editor it shows and fits itself to it; its close button only
-    hides it. Message thread.
+    hides it. An editor that leaves the window is deleted once the messages already waiting have
+    run (see RetiredHostedEditors), and its plug-in lives at least as long. Message thread.
 */
 class PluginDocumentWindow : public juce::DocumentWindow
 {
 public:
     PluginDocumentWindow();
+    ~PluginDocumentWindow() override;
+
+    /** Shows the editor of the plug-in that the node holds, in place of the editor shown so far. */
+    void setHostedEditor (std::unique_ptr<juce::AudioProcessorEditor> editor,
+                          juce::AudioProcessorGraph::Node::Ptr plugin);
+
+    /** Empties the window; its visibility does not change. */
+    void clearHostedEditor();
+
+    /** Empties the window and deletes its editor at once, before the plug-in can go. */
+    void deleteHostedEditorNow();
 
     void closeButtonPressed() override;
 
 private:
+    std::unique_ptr<juce::AudioProcessorEditor> hostedEditor;
+    juce::AudioProcessorGraph::Node::Ptr hostedPlugin;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginDocumentWindow)
 };
 } // namespace velmora

@@ -41,7 +41,15 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
 PluginEditor::~PluginEditor()
 {
     pluginProcessor.pluginManager->listeners.remove (this);
-    pluginWindow.setContentOwned (nullptr, false);
+
+    // Inside a VST3 the effect's message thread moves to a thread of the plug-in's own once its
+    // editor has gone; a hosted JUCE plug-in's editor deleted there waits for that plug-in's
+    // message thread, the host's, which may be waiting for the effect. Deleted now, then, as JUCE's
+    // hosting deletes editors.
+    if (pluginProcessor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
+        pluginWindow.deleteHostedEditorNow();
+    else
+        pluginWindow.clearHostedEditor();
 }
 
 juce::Point<int> PluginEditor::usableSize (juce::Point<int> storedSize)
@@ -97,7 +105,7 @@ void PluginEditor::restoreEditorSize()
 
 void PluginEditor::clearActivePlugin()
 {
-    pluginWindow.clearContentComponent();
+    pluginWindow.clearHostedEditor();
 
     auto& nonParams = pluginProcessor.getState().nonParams;
     nonParams.hostedPluginState.set ({});
@@ -138,11 +146,12 @@ void PluginEditor::hostedPluginChanged (juce::AudioPluginInstance* instance)
 
     if (hostedEditor == nullptr)
     {
-        pluginWindow.clearContentComponent();
+        pluginWindow.clearHostedEditor();
         return;
     }
 
-    pluginWindow.setContentOwned (hostedEditor, true);
+    pluginWindow.setHostedEditor (std::unique_ptr<juce::AudioProcessorEditor> (hostedEditor),
+                                  pluginProcessor.getHostedPluginNode());
     pluginWindow.setAlwaysOnTop (true);
     pluginWindow.setVisible (true);
 }

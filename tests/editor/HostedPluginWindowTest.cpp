@@ -1,6 +1,7 @@
 #include "editor/OpenEditor.h"
 #include "support/FakePluginFormat.h"
 #include "support/TestEnvironment.h"
+#include "support/XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,19 @@ protected:
         kelvane::test::runMessageLoop (60);
     }
 
+    /** The window's X id; it changes when JUCE puts the window on the desktop again. */
+    unsigned long windowOnServer()
+    {
+        auto* peer = window().getPeer();
+        return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+    }
+
+    bool waitUntilViewable (bool viewable)
+    {
+        return kelvane::test::runMessageLoopUntil ([&] { return xServer.isViewable (windowOnServer()) == viewable; },
+                                                   5000);
+    }
+
     juce::String hostedIdentifier()
     {
         juce::PluginDescription description;
@@ -45,7 +59,23 @@ protected:
 
     kelvane::test::PreparedProcessor effect;
     std::unique_ptr<OpenEditor> editor;
+    kelvane::test::XServer xServer;
 };
+
+// Asked of the X server: JUCE can believe a window hidden that the server shows.
+TEST_F (HostedPluginWindowTest, IsOnTheScreenOnlyWhileTheUserCanSeeAnEditorInIt)
+{
+    kelvane::test::runMessageLoop (200);
+    ASSERT_TRUE (xServer.exists (windowOnServer())) << "the window is on the desktop from the start";
+    EXPECT_FALSE (xServer.isViewable (windowOnServer())) << "no stray window when the editor opens";
+
+    choose ("a-editor");
+    EXPECT_TRUE (waitUntilViewable (true)) << "a chosen plug-in's editor is shown";
+
+    xServer.pressCloseButton (windowOnServer());
+    EXPECT_TRUE (waitUntilViewable (false)) << "its close button takes it off the screen";
+    EXPECT_NE (window().getContentComponent(), nullptr) << "and keeps the editor";
+}
 
 TEST_F (HostedPluginWindowTest, ChoosingAPluginShowsItsEditorOnTop)
 {
@@ -54,8 +84,8 @@ TEST_F (HostedPluginWindowTest, ChoosingAPluginShowsItsEditorOnTop)
     EXPECT_EQ (hostedIdentifier(), "a-editor");
     EXPECT_EQ (nonParams().hostedPluginIdentifier.get(), "a-editor");
     ASSERT_NE (window().getContentComponent(), nullptr);
-    EXPECT_TRUE (window().isVisible());
-    EXPECT_TRUE (window().isAlwaysOnTop());
+    EXPECT_TRUE (waitUntilViewable (true));
+    EXPECT_TRUE (xServer.isKeptAbove (windowOnServer())) << "on top, as the window manager sees it";
 }
 
 TEST_F (HostedPluginWindowTest, AnotherPluginDeletesTheOldEditorBeforeTheOldInstance)
@@ -117,13 +147,28 @@ TEST_F (HostedPluginWindowTest, DeactivateEmptiesTheIdentityAndTheWindow)
 TEST_F (HostedPluginWindowTest, OpenBringsBackTheWindowTheUserClosed)
 {
     choose ("a-editor");
-    window().closeButtonPressed();
-    ASSERT_FALSE (window().isVisible());
+    auto* shownEditor = window().getContentComponent();
+    ASSERT_NE (shownEditor, nullptr);
+    xServer.pressCloseButton (windowOnServer());
+    ASSERT_TRUE (waitUntilViewable (false));
+
+    // Another window comes to the front meanwhile.
+    juce::DocumentWindow other ("Other", juce::Colours::grey, 0);
+    other.setUsingNativeTitleBar (true);
+    other.setSize (200, 100);
+    other.setVisible (true);
+    const auto otherOnServer = (unsigned long) (juce::pointer_sized_uint) other.getPeer()->getNativeHandle();
+    ASSERT_TRUE (kelvane::test::runMessageLoopUntil ([&] { return xServer.isViewable (otherOnServer); }, 5000));
+    other.toFront (true);
+    kelvane::test::runMessageLoop (100);
 
     (*editor)->pluginLoader.openButton.triggerClick();
-    kelvane::test::runMessageLoop (20);
-    EXPECT_TRUE (window().isVisible());
-    EXPECT_NE (window().getContentComponent(), nullptr);
+    ASSERT_TRUE (waitUntilViewable (true));
+    kelvane::test::runMessageLoop (100);
+    EXPECT_EQ (window().getContentComponent(), shownEditor) << "the same editor, not a new one";
+    EXPECT_EQ (fakePluginEvents().indexOf ("editor deleted: a-editor"), -1);
+    EXPECT_TRUE (xServer.isStackedAbove (windowOnServer(), otherOnServer)) << "raised above the other window";
+    EXPECT_TRUE (xServer.isKeptAbove (windowOnServer())) << "and kept above it";
 }
 
 TEST_F (HostedPluginWindowTest, ClosingTheEditorKeepsThePluginHosted)

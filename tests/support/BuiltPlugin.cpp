@@ -9,19 +9,28 @@ juce::File builtVst3Bundle()
     return juce::File (KELVANE_VST3_BUNDLE);
 }
 
-juce::PluginDescription describeBuiltVst3()
+juce::File resizingEditorBundle()
+{
+    return juce::File (KELVANE_RESIZING_EDITOR_BUNDLE);
+}
+
+juce::PluginDescription describeVst3 (const juce::File& bundle)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, builtVst3Bundle().getFullPathName());
+    format.findAllTypesForFile (found, bundle.getFullPathName());
 
     if (found.size() != 1)
     {
-        ADD_FAILURE() << "expected one description in " << builtVst3Bundle().getFullPathName() << ", found "
-                      << found.size();
+        ADD_FAILURE() << "expected one description in " << bundle.getFullPathName() << ", found " << found.size();
         return {};
     }
     return *found.getUnchecked (0);
+}
+
+juce::PluginDescription describeBuiltVst3()
+{
+    return describeVst3 (builtVst3Bundle());
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (double sampleRate, int blockSize)

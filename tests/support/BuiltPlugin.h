@@ -7,6 +7,13 @@ namespace kelvane::test
 /** The Kelvane.vst3 bundle that this build produced. */
 juce::File builtVst3Bundle();
 
+/** The fixture VST3 whose editor keeps resizing itself. */
+juce::File resizingEditorBundle();
+
+/** Describes a VST3 bundle through JUCE's own VST3 hosting; fails the test unless it holds
+    exactly one plug-in. */
+juce::PluginDescription describeVst3 (const juce::File& bundle);
+
 /** Describes the built Kelvane.vst3 through JUCE's own VST3 hosting (one description). */
 juce::PluginDescription describeBuiltVst3();
 

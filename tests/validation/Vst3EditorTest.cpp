@@ -1,4 +1,8 @@
+#include "source/protocol/PropertiesOptions.h"
+#include "support/BuiltPlugin.h"
+#include "support/StateProcessor.h"
 #include "support/TestEnvironment.h"
+#include "support/XServer.h"
 #include "validation/EditorOnDesktop.h"
 #include "validation/HostedEffect.h"
 #include "validation/PlayingThread.h"
@@ -68,5 +72,69 @@ TEST (Vst3Editor, TwoEditorsAtOnce)
     b->get()->setSize (1400, 760);
     kelvane::test::runMessageLoop (200);
     EXPECT_EQ (b->get()->getBounds().getBottomRight(), juce::Point<int> (1400, 760));
+}
+
+/** Lists a plug-in in the known-plug-in list that the effect reads when it is created. */
+void listForTheEffect (const juce::PluginDescription& description)
+{
+    juce::KnownPluginList list;
+    list.addType (description);
+    juce::PropertiesFile file (velmora::createPropertiesOptions ("Kelvane", ".props"));
+    file.setValue ("pluginList", list.createXml().get());
+    EXPECT_TRUE (file.save());
+}
+
+/** The effect's state as a VST3 host hands it over, naming the plug-in to host. */
+juce::MemoryBlock hostStateNaming (const juce::String& identifier)
+{
+    kelvane::test::StateProcessor source;
+    source.state.nonParams.hostedPluginIdentifier.set (identifier);
+    juce::MemoryBlock component;
+    source.state.serialize (component);
+    {
+        // JUCE's VST3 wrapper follows the processor's bytes with data of its own (none for an
+        // effect with a bypass parameter), that data's size and a marker.
+        juce::MemoryOutputStream wrapperData (component, true);
+        wrapperData.writeInt64 (0);
+        wrapperData.writeInt64 (0);
+        wrapperData << "JUCEPrivateData";
+    }
+
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (state, hostState);
+    return hostState;
+}
+
+// The plug-in's own copy of JUCE makes the window, so only the X server can tell.
+TEST (Vst3Editor, ShowsThePluginWindowOnlyWhileAHostedEditorIsInIt)
+{
+    const auto hosted = kelvane::test::describeVst3 (kelvane::test::resizingEditorBundle());
+    listForTheEffect (hosted);
+    HostedEffect effect;
+    ASSERT_TRUE (effect.isLoaded());
+    kelvane::test::XServer xServer;
+    const auto pluginWindows = [&] { return xServer.topLevelWindowsNamed ("Plugin"); };
+    const auto isShown = [&]
+    {
+        const auto windows = pluginWindows();
+        return windows.size() == 1 && xServer.isViewable (windows.front());
+    };
+
+    EditorOnDesktop window (effect.instance());
+    ASSERT_NE (window.get(), nullptr);
+    ASSERT_TRUE (opensAtTheEffectsDefaultSize (window));
+    kelvane::test::runMessageLoop (200);
+    ASSERT_EQ (pluginWindows().size(), 1u) << "the editor puts its plug-in window on the desktop";
+    EXPECT_FALSE (isShown()) << "no stray window beside the editor";
+
+    effect.instance().setStateInformation (hostStateNaming (hosted.fileOrIdentifier).getData(),
+                                           (int) hostStateNaming (hosted.fileOrIdentifier).getSize());
+    EXPECT_TRUE (kelvane::test::runMessageLoopUntil (isShown, 10000)) << "the hosted plug-in's editor is shown";
+
+    xServer.pressCloseButton (pluginWindows().front());
+    EXPECT_TRUE (kelvane::test::runMessageLoopUntil ([&] { return ! isShown(); }, 5000))
+        << "its close button takes it off the screen";
 }
 } // namespace

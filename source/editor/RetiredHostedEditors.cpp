@@ -1,0 +1,82 @@
+#include "source/editor/RetiredHostedEditors.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+namespace velmora
+{
+JUCE_IMPLEMENT_SINGLETON (RetiredHostedEditors)
+
+namespace
+{
+    void stopHearingOfEmbeddedWindows (juce::Component& component)
+    {
+#if JUCE_LINUX || JUCE_BSD
+        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
+            embedding->removeClient();
+#endif
+        for (auto* child : component.getChildren())
+            stopHearingOfEmbeddedWindows (*child);
+    }
+} // namespace
+
+RetiredHostedEditors::~RetiredHostedEditors()
+{
+    // Last in, first out, as the editors were made.
+    while (! retired.empty())
+    {
+        const auto last = std::move (retired.back());
+        retired.pop_back();
+    }
+    clearSingletonInstance();
+}
+
+void RetiredHostedEditors::retire (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin)
+{
+    if (editor == nullptr)
+        return;
+
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    stopHearingOfEmbeddedWindows (*editor);
+
+    auto& keeper = *getInstance();
+    const auto number = ++keeper.lastNumber;
+    keeper.retired.push_back ({ number, std::move (plugin), std::move (editor) });
+
+    postDeletion (number);
+}
+
+void RetiredHostedEditors::postDeletion (int number)
+{
+    // Behind every message posted so far, among them those of the editor's last resizes.
+    juce::MessageManager::callAsync (
+        [number]
+        {
+            if (auto* keeperNow = getInstanceWithoutCreating())
+                keeperNow->deleteRetired (number);
+        });
+}
+
+void RetiredHostedEditors::deleteRetired (int number)
+{
+    const auto found = std::find_if (retired.begin(), retired.end(),
+                                     [number] (const Retired& candidate) { return candidate.number == number; });
+    if (found == retired.end())
+        return;
+
+    if (found->editor != nullptr)
+    {
+        // The plug-in goes one turn after its editor: an unload already waiting then finds it
+        // still held and leaves its release to the releaser's next round, when the plug-in's own
+        // event sources have settled. JUCE's event loop may still call the callback of a hosted
+        // plug-in's descriptor that it collected before, in the same turn, the plug-in and its
+        // run loop were deleted (juce_linux_Messaging.cpp:180, juce_VST3PluginFormat.cpp:1194).
+        const auto leaving = std::move (found->editor);
+        postDeletion (number);
+        return;
+    }
+
+    // Out of the list before it dies: releasing a plug-in may retire another editor.
+    const auto leaving = std::move (*found);
+    retired.erase (found);
+}
+} // namespace velmora

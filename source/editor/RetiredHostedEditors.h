@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+namespace velmora
+{
+/**
+    Keeps hosted plug-ins' editors that have left their window until the messages already
+    waiting for the message thread have run, then deletes them there; each keeps its plug-in
+    alive until it is gone. What is still kept when JUCE shuts down is deleted then, before
+    waiting messages are discarded unrun.
+
+    JUCE 7.0.5's embedding of a plug-in's X window answers each resize of that window with a
+    posted message that holds a raw pointer to the embedding (juce_linux_XEmbedComponent.cpp:546),
+    so an editor deleted while such a message waits has it read freed memory. Retiring first
+    stops the embeddings hearing of their windows, so no message is posted after it. Nothing
+    waits: the message thread never blocks here. Message thread.
+*/
+class RetiredHostedEditors : private juce::DeletedAtShutdown
+{
+public:
+    static void retire (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin);
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (RetiredHostedEditors)
+
+private:
+    RetiredHostedEditors() = default;
+    ~RetiredHostedEditors() override;
+
+    struct Retired
+    {
+        int number;
+        juce::AudioProcessorGraph::Node::Ptr plugin; // declared first, so the editor dies first
+        std::unique_ptr<juce::Component> editor;
+    };
+
+    static void postDeletion (int number);
+    void deleteRetired (int number);
+
+    std::vector<Retired> retired;
+    int lastNumber = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RetiredHostedEditors)
+};
+} // namespace velmora

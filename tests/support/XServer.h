@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvane::test
+{
+/**
+    A connection of the test's own to the X server, to ask what the server shows: a window can be
+    hidden to JUCE and still be mapped on the screen, and a plug-in's own copy of JUCE makes
+    windows that the test's copy does not know of. Windows are X window ids.
+
+    The connection is opened on a file descriptor above every one open before it, so an event
+    loop that calls its callbacks in the order of their descriptors calls this connection's after
+    those of any connection opened earlier (JUCE's own).
+*/
+class XServer
+{
+public:
+    /** Opens the display named by DISPLAY; fails the running test when it cannot. */
+    XServer();
+    ~XServer();
+
+    XServer (const XServer&) = delete;
+    XServer& operator= (const XServer&) = delete;
+
+    bool isOpen() const noexcept { return display != nullptr; }
+    int fileDescriptor() const;
+
+    bool exists (unsigned long window) const;
+
+    /** Whether the window is mapped and so is every window it lies in (X's IsViewable). */
+    bool isViewable (unsigned long window) const;
+
+    /** This process's windows on the desktop with this name: children of the root window, or of
+        a window manager's frame there. Other processes on the same display (tests running side
+        by side) may show windows of the same name. */
+    std::vector<unsigned long> topLevelWindowsNamed (const std::string& name) const;
+
+    /** The windows directly inside the given one. */
+    std::vector<unsigned long> childrenOf (unsigned long window) const;
+
+    /** Asks the window to close, as the close button of its title bar does (WM_DELETE_WINDOW). */
+    void pressCloseButton (unsigned long window) const;
+
+    /** Whether the window manager keeps the window above normal windows (_NET_WM_STATE_ABOVE). */
+    bool isKeptAbove (unsigned long window) const;
+
+    /** Whether the first window lies above the second in the desktop's stacking order (compared
+        by the frames, or the windows themselves, that are children of the root). */
+    bool isStackedAbove (unsigned long upper, unsigned long lower) const;
+
+    /** From now on, every resize of the window sends this connection an event. */
+    void watchResizes (unsigned long window) const;
+
+    /** Reads every event that has arrived; returns how many were resizes of watched windows. */
+    int takeResizeEvents() const;
+
+private:
+    unsigned long rootWindow() const;
+    unsigned long parentOf (unsigned long window) const;
+    std::string nameOf (unsigned long window) const;
+    bool belongsToThisProcess (unsigned long window) const;
+
+    void* display = nullptr;
+};
+} // namespace kelvane::test
