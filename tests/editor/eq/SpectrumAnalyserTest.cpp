@@ -1,6 +1,7 @@
 #include "editor/eq/EQEditorFixture.h"
 #include "editor/lnf/LookProbes.h"
 #include "source/editor/lnf/Colours.h"
+#include "support/PixelDifference.h"
 
 namespace
 {
@@ -165,14 +166,6 @@ juce::Image backgroundPicture (const juce::Component& view)
     return picture;
 }
 
-int pixelsThatDiffer (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
 } // namespace
 
 // The output is filled only above the rows where the input's opaque shape covers it: the picture
@@ -201,7 +194,7 @@ TEST_F (SpectrumAnalyserTest, OutputFilledAboveTheInputLooksAsIfFilledWhole)
             juce::Graphics g (together);
             analyser().paint (g);
         }
-        EXPECT_EQ (pixelsThatDiffer (layered, together), 0) << "harmonics " << harmonicsOn;
+        EXPECT_EQ (kelvane::test::countDifferingPixels (layered, together), 0) << "harmonics " << harmonicsOn;
     }
 }
 
@@ -222,7 +215,7 @@ TEST_F (SpectrumAnalyserTest, SpectraDrawnIntoTheEditorsFrameLookAsPainted)
         }
         auto drawnIntoFrame = backgroundPicture (analyser());
         analyser().paintSpectraInto (drawnIntoFrame, drawnIntoFrame.getBounds());
-        EXPECT_EQ (pixelsThatDiffer (painted, drawnIntoFrame), 0) << "harmonics " << harmonicsOn;
+        EXPECT_EQ (kelvane::test::countDifferingPixels (painted, drawnIntoFrame), 0) << "harmonics " << harmonicsOn;
 
         // Only the area is drawn into, exactly as the whole picture has it. (The rows a tick repaints
         // span the whole width: at an area's right edge JUCE's own fills cover the last column
@@ -236,7 +229,7 @@ TEST_F (SpectrumAnalyserTest, SpectraDrawnIntoTheEditorsFrameLookAsPainted)
             g.drawImage (painted, area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(), area.getY(),
                          area.getWidth(), area.getHeight());
         }
-        EXPECT_EQ (pixelsThatDiffer (expected, part), 0) << "harmonics " << harmonicsOn;
+        EXPECT_EQ (kelvane::test::countDifferingPixels (expected, part), 0) << "harmonics " << harmonicsOn;
     }
 }
 
@@ -262,5 +255,5 @@ TEST_F (SpectrumAnalyserTest, EditorsComposedPictureIsTheLayersPaintedInTurn)
         analyser().paint (g);
         plot().paintEntireComponent (g, false);
     }
-    EXPECT_EQ (pixelsThatDiffer (composed, inTurn), 0);
+    EXPECT_EQ (kelvane::test::countDifferingPixels (composed, inTurn), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "kit/gui/SparseLayer.h"
 #include "kit/gui/VerticalGradientFill.h"
+#include "support/PixelDifference.h"
 
 namespace
 {
@@ -54,15 +55,6 @@ juce::Path jaggedShape()
     return shape;
 }
 
-int differentPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
-
 struct DrawCase
 {
     const char* name;
@@ -92,7 +84,7 @@ TEST (SparseLayer, BlendsTheSamePixelsAsDrawingTheWholeLayer)
         }
         auto actual = rampPicture (c.format);
         layer.blendOnto (actual, c.area);
-        EXPECT_EQ (differentPixels (expected, actual), 0) << c.name;
+        EXPECT_EQ (kelvane::test::countDifferingPixels (expected, actual), 0) << c.name;
     }
 }
 
@@ -102,7 +94,7 @@ TEST (SparseLayer, EmptyOrOpaqueLayers)
     auto picture = rampPicture (juce::Image::RGB);
     const auto before = picture.createCopy();
     layer.blendOnto (picture, picture.getBounds());
-    EXPECT_EQ (differentPixels (before, picture), 0) << "no image";
+    EXPECT_EQ (kelvane::test::countDifferingPixels (before, picture), 0) << "no image";
 
     // A layer without alpha covers everything it spans.
     juce::Image opaque (juce::Image::RGB, 20, 10, false);
@@ -133,7 +125,7 @@ TEST (VerticalGradientFill, FillsTheSamePixelsAsJucesRenderer)
             }
             auto actual = rampPicture (c.format);
             ASSERT_TRUE (kit::fillPathWithVerticalGradient (actual, c.area, shape, gradient));
-            EXPECT_EQ (differentPixels (expected, actual), 0)
+            EXPECT_EQ (kelvane::test::countDifferingPixels (expected, actual), 0)
                 << c.name << ", " << gradient.getColour (0).toDisplayString (true);
         }
 }
@@ -149,5 +141,5 @@ TEST (VerticalGradientFill, LeavesOtherGradientsToTheCaller)
     EXPECT_FALSE (
         kit::fillPathWithVerticalGradient (picture, picture.getBounds(), jaggedShape(),
                                            juce::ColourGradient (red, 0.0f, 0.0f, blue, 160.0f, 90.0f, false)));
-    EXPECT_EQ (differentPixels (before, picture), 0);
+    EXPECT_EQ (kelvane::test::countDifferingPixels (before, picture), 0);
 }
