@@ -63,12 +63,7 @@ protected:
     // JUCE's VST3 hosting shares one run loop among hosted plug-ins; when the last instance
     // deletes it (here, or when the effect goes), it unregisters descriptors that a hosted
     // plug-in may have unregistered already.
-    // A hosted JUCE plug-in's VST3 wrapper keeps its own message thread until the host's run loop
-    // first calls it; a resize made there reaches JUCE's VST3 hosting (juce_VST3PluginFormat.cpp:1607),
-    // which sets the embedding's bounds and repaints it on the calling thread.
-    const kelvane::test::ScopedJuceAssertionsExpected runLoopUnregistersTwiceAndResizesOffThread {
-        { "juce_linux_Messaging.cpp", 165 }, { "juce_Component.cpp", 1133 }, { "juce_Component.cpp", 1941 }
-    };
+    const kelvane::test::ScopedJuceAssertionsExpected runLoopUnregistersTwice { { "juce_linux_Messaging.cpp", 165 } };
     kelvane::test::PreparedProcessor effect;
     juce::PluginDescription resizing;
     std::unique_ptr<OpenEditor> editor;
