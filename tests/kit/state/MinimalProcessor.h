@@ -4,12 +4,13 @@
 
 namespace kelvane::test
 {
-/** An audio processor that does nothing: a place to hand parameters and state to in tests. */
+/** An audio processor that does nothing: a place to hand parameters and state to in tests, and
+    the base of fixture plug-ins that override only what they are about. */
 class MinimalProcessor : public juce::AudioProcessor
 {
 public:
-    MinimalProcessor()
-        : juce::AudioProcessor (BusesProperties())
+    explicit MinimalProcessor (const BusesProperties& buses = BusesProperties())
+        : juce::AudioProcessor (buses)
     {
     }
 
