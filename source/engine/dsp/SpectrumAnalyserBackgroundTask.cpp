@@ -159,17 +159,29 @@ void SpectrumAnalyserBackgroundTask::holdPeaks (const std::vector<float>& levels
     const auto h = std::sqrt (std::exp2 (0.0078125f));
     const auto numLevels = static_cast<int> (levels.size());
 
-    // The end is capped at the last index, exclusive: the last bin shows the bins just below it.
+    // Both ends of the neighbourhood only move up with i, so the largest level seen stays the
+    // answer until it falls out at the bottom: only then is the neighbourhood searched again, else
+    // only the levels that enter it at the top are compared.
+    auto largestIndex = -1;
+    auto comparedEnd = 0;
     for (int i = 0; i < numLevels; ++i)
     {
+        // The end is capped at the last index, exclusive: the last bin shows the bins just below it.
+        // The first bin of the neighbourhood is in it whatever the end.
         const auto first = std::max (0, static_cast<int> (static_cast<float> (i) / h));
-        const auto end = std::min (numLevels - 1, static_cast<int> (static_cast<float> (i) * h) + 1);
+        const auto end =
+            std::max (first + 1, std::min (numLevels - 1, static_cast<int> (static_cast<float> (i) * h) + 1));
 
-        auto largest = levels[static_cast<size_t> (first)];
-        for (auto j = first + 1; j < end; ++j)
-            largest = std::max (largest, levels[static_cast<size_t> (j)]);
+        if (largestIndex < first)
+        {
+            largestIndex = first;
+            comparedEnd = first + 1;
+        }
+        for (; comparedEnd < end; ++comparedEnd)
+            if (levels[static_cast<size_t> (comparedEnd)] >= levels[static_cast<size_t> (largestIndex)])
+                largestIndex = comparedEnd;
 
-        held[static_cast<size_t> (i)] = largest;
+        held[static_cast<size_t> (i)] = levels[static_cast<size_t> (largestIndex)];
     }
 }
 } // namespace velmora::SpectrumAnalyserTask
