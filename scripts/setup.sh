@@ -9,6 +9,7 @@ packages=(
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxinerama-dev
     libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
+    libfftw3-dev                        # the spectrum analysers' transforms
     nlohmann-json3-dev libxsimd-dev libspdlog-dev libfmt-dev
     libconcurrentqueue-dev libreaderwriterqueue-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -64,9 +64,8 @@ void SpectrumAnalyserBackgroundTask::prepareTask (double sampleRate, int, int& r
     fftSize = fftSizeFor (sampleRate);
     tables = SpectrumAnalysisTables::forSize (fftSize);
 
-    fftDataSize = 2 * fftSize;
     numBins = fftSize / 2 + 1;
-    fftData.setSize (1, fftDataSize);
+    fftWorkspace = tables->fft.makeWorkspace();
     levelsDB.assign (static_cast<size_t> (numBins), 0.0f);
 
     requestedBlockSize = fftSize;
@@ -93,8 +92,8 @@ void SpectrumAnalyserBackgroundTask::resetTask()
 void SpectrumAnalyserBackgroundTask::runTask (const juce::AudioBuffer<float>& data)
 {
     mixToMono (data);
-    tables->window.multiplyWithWindowingTable (fftData.getWritePointer (0), static_cast<size_t> (fftSize));
-    tables->fft.performFrequencyOnlyForwardTransform (fftData.getWritePointer (0), true);
+    tables->window.multiplyWithWindowingTable (fftWorkspace.samples.get(), static_cast<size_t> (fftSize));
+    tables->fft.computeMagnitudes (fftWorkspace, levelsDB.data());
     computeLevelsDB();
     normaliseToDisplayRange (levelsDB, displayMinDB.load(), displayMaxDB.load());
 
@@ -108,23 +107,23 @@ void SpectrumAnalyserBackgroundTask::mixToMono (const juce::AudioBuffer<float>& 
 {
     const auto numChannels = data.getNumChannels();
     const auto numSamples = juce::jmin (fftSize, data.getNumSamples());
+    auto* mono = fftWorkspace.samples.get();
 
-    fftData.clear();
+    juce::FloatVectorOperations::clear (mono, fftSize);
     for (int channel = 0; channel < numChannels; ++channel)
-        fftData.addFrom (0, 0, data, channel, 0, numSamples);
+        juce::FloatVectorOperations::add (mono, data.getReadPointer (channel), numSamples);
 
     if (numChannels > 1)
-        fftData.applyGain (0, 0, fftSize, 1.0f / static_cast<float> (numChannels));
+        juce::FloatVectorOperations::multiply (mono, 1.0f / static_cast<float> (numChannels), fftSize);
 }
 
 void SpectrumAnalyserBackgroundTask::computeLevelsDB() noexcept
 {
     // 2 / numBins, not 2 / N: a full-scale sine in the middle of a bin reads about +6 dB.
     const auto scale = 2.0f / static_cast<float> (numBins);
-    const auto* magnitudes = fftData.getReadPointer (0);
 
-    for (size_t k = 0; k < levelsDB.size(); ++k)
-        levelsDB[k] = juce::Decibels::gainToDecibels (magnitudes[k] * scale, silenceDB);
+    for (auto& level : levelsDB)
+        level = juce::Decibels::gainToDecibels (level * scale, silenceDB);
 }
 
 void SpectrumAnalyserBackgroundTask::smoothSpectrum() noexcept
@@ -160,17 +159,29 @@ void SpectrumAnalyserBackgroundTask::holdPeaks (const std::vector<float>& levels
     const auto h = std::sqrt (std::exp2 (0.0078125f));
     const auto numLevels = static_cast<int> (levels.size());
 
-    // The end is capped at the last index, exclusive: the last bin shows the bins just below it.
+    // Both ends of the neighbourhood only move up with i, so the largest level seen stays the
+    // answer until it falls out at the bottom: only then is the neighbourhood searched again, else
+    // only the levels that enter it at the top are compared.
+    auto largestIndex = -1;
+    auto comparedEnd = 0;
     for (int i = 0; i < numLevels; ++i)
     {
+        // The end is capped at the last index, exclusive: the last bin shows the bins just below it.
+        // The first bin of the neighbourhood is in it whatever the end.
         const auto first = std::max (0, static_cast<int> (static_cast<float> (i) / h));
-        const auto end = std::min (numLevels - 1, static_cast<int> (static_cast<float> (i) * h) + 1);
+        const auto end =
+            std::max (first + 1, std::min (numLevels - 1, static_cast<int> (static_cast<float> (i) * h) + 1));
 
-        auto largest = levels[static_cast<size_t> (first)];
-        for (auto j = first + 1; j < end; ++j)
-            largest = std::max (largest, levels[static_cast<size_t> (j)]);
+        if (largestIndex < first)
+        {
+            largestIndex = first;
+            comparedEnd = first + 1;
+        }
+        for (; comparedEnd < end; ++comparedEnd)
+            if (levels[static_cast<size_t> (comparedEnd)] >= levels[static_cast<size_t> (largestIndex)])
+                largestIndex = comparedEnd;
 
-        held[static_cast<size_t> (i)] = largest;
+        held[static_cast<size_t> (i)] = levels[static_cast<size_t> (largestIndex)];
     }
 }
 } // namespace velmora::SpectrumAnalyserTask

@@ -79,9 +79,10 @@ private:
     // The transform and the window are read-only and shared with every analyser of the same size.
     std::shared_ptr<const SpectrumAnalysisTables> tables;
     int fftSize = 0;
-    int fftDataSize = 0;
     int numBins = 0;
-    juce::AudioBuffer<float> fftData;
+    // The mono mix, windowed, and the transform's own output.
+    RealMagnitudeTransform::Workspace fftWorkspace;
+    // The run's magnitudes, then its levels in dB, then those normalised.
     std::vector<float> levelsDB;
 
     // Under spectrumLock: the smoothing state, equal to spectrumDB after every run.

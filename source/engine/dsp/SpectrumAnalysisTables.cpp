@@ -5,15 +5,6 @@
 
 namespace velmora::SpectrumAnalyserTask
 {
-namespace
-{
-    /** log2 of a power-of-two size; 0 for sizes below 2. */
-    int fftOrderFor (int size) noexcept
-    {
-        return size > 1 ? juce::findHighestSetBit (static_cast<juce::uint32> (size)) : 0;
-    }
-} // namespace
-
 std::shared_ptr<const SpectrumAnalysisTables> SpectrumAnalysisTables::forSize (int fftSize)
 {
     // Weak: the tables of a size that no analyser uses any longer are freed.
@@ -31,7 +22,7 @@ std::shared_ptr<const SpectrumAnalysisTables> SpectrumAnalysisTables::forSize (i
 }
 
 SpectrumAnalysisTables::SpectrumAnalysisTables (int fftSize)
-    : fft (fftOrderFor (fftSize))
+    : fft (fftSize)
     , window (static_cast<size_t> (fftSize), juce::dsp::WindowingFunction<float>::triangular, true)
 {
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "source/engine/dsp/RealMagnitudeTransform.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <memory>
@@ -12,8 +14,8 @@ namespace velmora::SpectrumAnalyserTask
     samples uses one copy of them (forSize).
 
     Threads: forSize takes a lock and allocates, so it is called while an analyser is prepared,
-    never on the audio thread. The tables never change once built, and JUCE's transform is const
-    and guards its own working state, so several threads may use one copy at once.
+    never on the audio thread. The tables never change once built, and the transform keeps its
+    working state in each caller's workspace, so several threads may use one copy at once.
 */
 class SpectrumAnalysisTables
 {
@@ -25,8 +27,8 @@ public:
     /** Builds the transform of fftSize samples and its normalised triangular window. */
     explicit SpectrumAnalysisTables (int fftSize);
 
-    /** The frequency-only forward transform of fftSize samples. */
-    const juce::dsp::FFT fft;
+    /** The magnitudes of the forward transform of fftSize samples. */
+    const RealMagnitudeTransform fft;
 
     /** The triangular window of fftSize values, scaled to sum to fftSize. */
     const juce::dsp::WindowingFunction<float> window;
