@@ -227,9 +227,9 @@ TEST (GlobalLNF, AlertBoxKeepsItsIconInsideAndDrawsNothingOutsideItsRoundedCorne
 
     const auto behind = juce::Colours::magenta;
     const auto image = paint (*box, behind);
-    const auto right = image.getWidth() - 1, bottom = image.getHeight() - 1;
+    const auto lastX = image.getWidth() - 1, lastY = image.getHeight() - 1;
 
-    for (const auto& [x, y] : { std::pair { 0, 0 }, { right, 0 }, { 0, bottom }, { right, bottom } })
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { lastX, 0 }, { 0, lastY }, { lastX, lastY } })
         EXPECT_EQ (pixelAt (image, x, y).getARGB(), behind.getARGB()) << "outside the corner at " << x << ", " << y;
 
     // Along the top and left edges beside the icon, only the box: the icon lies wholly inside.
