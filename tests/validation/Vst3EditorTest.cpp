@@ -1,5 +1,6 @@
 #include "source/protocol/PropertiesOptions.h"
 #include "support/BuiltPlugin.h"
+#include "support/LeakCheckAtExit.h"
 #include "support/StateProcessor.h"
 #include "support/TestEnvironment.h"
 #include "support/XServer.h"
@@ -110,6 +111,10 @@ juce::MemoryBlock hostStateNaming (const juce::String& identifier)
 // The plug-in's own copy of JUCE makes the window, so only the X server can tell.
 TEST (Vst3Editor, ShowsThePluginWindowOnlyWhileAHostedEditorIsInIt)
 {
+    // Once the built VST3 has hosted another JUCE plug-in's editor, LeakSanitizer's thread
+    // stopper was seen to crash at this process's exit (signal 11 inside the stopper, after the
+    // test had passed; no leak was reported).
+    kelvane::test::skipLeakCheckAtExit();
     const auto hosted = kelvane::test::describeVst3 (kelvane::test::resizingEditorBundle());
     listForTheEffect (hosted);
     HostedEffect effect;
