@@ -1,12 +1,12 @@
-#include "source/protocol/PropertiesOptions.h"
 #include "support/BuiltPlugin.h"
+#include "support/EffectsKnownPlugins.h"
 #include "support/LeakCheckAtExit.h"
-#include "support/StateProcessor.h"
 #include "support/TestEnvironment.h"
 #include "support/XServer.h"
 #include "validation/EditorOnDesktop.h"
 #include "validation/HostedEffect.h"
 #include "validation/PlayingThread.h"
+#include "validation/SavedEffectState.h"
 
 #include <gtest/gtest.h>
 
@@ -80,32 +80,17 @@ void listForTheEffect (const juce::PluginDescription& description)
 {
     juce::KnownPluginList list;
     list.addType (description);
-    juce::PropertiesFile file (velmora::createPropertiesOptions ("Kelvane", ".props"));
-    file.setValue ("pluginList", list.createXml().get());
-    EXPECT_TRUE (file.save());
+    EXPECT_TRUE (kelvane::test::saveAsTheEffectsKnownPlugins (list));
 }
 
-/** The effect's state as a VST3 host hands it over, naming the plug-in to host. */
-juce::MemoryBlock hostStateNaming (const juce::String& identifier)
+/** The effect's own state as its host saves it, now naming the plug-in to host. */
+juce::MemoryBlock hostStateNaming (juce::AudioPluginInstance& effect, const juce::String& identifier)
 {
-    kelvane::test::StateProcessor source;
-    source.state.nonParams.hostedPluginIdentifier.set (identifier);
-    juce::MemoryBlock component;
-    source.state.serialize (component);
-    {
-        // JUCE's VST3 wrapper follows the processor's bytes with data of its own (none for an
-        // effect with a bypass parameter), that data's size and a marker.
-        juce::MemoryOutputStream wrapperData (component, true);
-        wrapperData.writeInt64 (0);
-        wrapperData.writeInt64 (0);
-        wrapperData << "JUCEPrivateData";
-    }
-
-    juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary (state, hostState);
-    return hostState;
+    juce::MemoryBlock saved;
+    effect.getStateInformation (saved);
+    auto document = kelvane::test::readEffectDocument (saved);
+    kelvane::test::setNonParameterValue (document, "file_or_identifier", identifier);
+    return kelvane::test::makeHostState (document);
 }
 
 // The plug-in's own copy of JUCE makes the window, so only the X server can tell.
@@ -134,8 +119,8 @@ TEST (Vst3Editor, ShowsThePluginWindowOnlyWhileAHostedEditorIsInIt)
     ASSERT_EQ (pluginWindows().size(), 1u) << "the editor puts its plug-in window on the desktop";
     EXPECT_FALSE (isShown()) << "no stray window beside the editor";
 
-    effect.instance().setStateInformation (hostStateNaming (hosted.fileOrIdentifier).getData(),
-                                           (int) hostStateNaming (hosted.fileOrIdentifier).getSize());
+    const auto naming = hostStateNaming (effect.instance(), hosted.fileOrIdentifier);
+    effect.instance().setStateInformation (naming.getData(), (int) naming.getSize());
     EXPECT_TRUE (kelvane::test::runMessageLoopUntil (isShown, 10000)) << "the hosted plug-in's editor is shown";
 
     xServer.pressCloseButton (pluginWindows().front());

@@ -1,5 +1,6 @@
 #include "source/engine/PluginProcessor.h"
 #include "source/protocol/PropertiesOptions.h"
+#include "support/EffectsKnownPlugins.h"
 #include "support/FakePluginFormat.h"
 #include "support/TestEnvironment.h"
 
@@ -27,9 +28,7 @@ juce::String savedListWithOnePlugin()
 {
     juce::KnownPluginList list;
     list.addType (kelvane::test::FakePluginFormat::describe ("remembered"));
-    juce::PropertiesFile file (velmora::createPropertiesOptions ("Kelvane", ".props"));
-    file.setValue ("pluginList", list.createXml().get());
-    file.saveIfNeeded();
+    kelvane::test::saveAsTheEffectsKnownPlugins (list);
     return propertiesFile().loadFileAsString();
 }
 

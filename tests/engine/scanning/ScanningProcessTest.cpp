@@ -2,6 +2,7 @@
 #include "scanner/ScannerTestSupport.h"
 #include "source/protocol/PropertiesOptions.h"
 #include "support/BuiltPlugin.h"
+#include "support/EffectsKnownPlugins.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,7 @@ namespace
     private:
         void changeListenerCallback (juce::ChangeBroadcaster*) override
         {
-            juce::PropertiesFile file (velmora::createPropertiesOptions ("Kelvane", ".props"));
-            file.setValue ("pluginList", list.createXml().get());
-            file.saveIfNeeded();
+            kelvane::test::saveAsTheEffectsKnownPlugins (list);
             ++saves;
         }
 

@@ -1,10 +1,10 @@
 #include "validation/host/HostSession.h"
 
-#include "source/protocol/PropertiesOptions.h"
+#include "support/EffectsKnownPlugins.h"
 #include "support/MessageLoop.h"
 #include "validation/EditorOnDesktop.h"
 #include "validation/PlayingThread.h"
-#include "validation/host/SavedEffectState.h"
+#include "validation/SavedEffectState.h"
 
 #include <iostream>
 #include <thread>
@@ -57,12 +57,12 @@ namespace
     {
         juce::MemoryBlock state;
         plugin.getStateInformation (state);
-        return readEffectDocument (state);
+        return test::readEffectDocument (state);
     }
 
     juce::String hostedPluginState (juce::AudioPluginInstance& plugin)
     {
-        return nonParameterValue (savedDocument (plugin), "filterState").toString();
+        return test::nonParameterValue (savedDocument (plugin), "filterState").toString();
     }
 
     /** Hands the effect a state whose slot holds that plug-in (none when empty), and runs the
@@ -70,11 +70,11 @@ namespace
     bool hostInEffectsSlot (juce::AudioPluginInstance& effect, const juce::String& identifier)
     {
         auto document = savedDocument (effect);
-        const auto before = nonParameterValue (document, "filterState").toString();
-        setNonParameterValue (document, "filterState", juce::String());
-        setNonParameterValue (document, "file_or_identifier", identifier);
+        const auto before = test::nonParameterValue (document, "filterState").toString();
+        test::setNonParameterValue (document, "filterState", juce::String());
+        test::setNonParameterValue (document, "file_or_identifier", identifier);
 
-        const auto state = makeHostState (document);
+        const auto state = test::makeHostState (document);
         effect.setStateInformation (state.getData(), (int) state.getSize());
 
         const auto hosted = [&]
@@ -126,9 +126,7 @@ bool HostSession::listHostedPlugins()
         known.addType (*found.getFirst());
     }
 
-    juce::PropertiesFile settings (velmora::createPropertiesOptions ("Kelvane", ".props"));
-    settings.setValue ("pluginList", known.createXml().get());
-    return settings.saveIfNeeded() || fail ("could not write " + settings.getFile().getFullPathName());
+    return test::saveAsTheEffectsKnownPlugins (known) || fail ("could not write the effect's known-plug-in list");
 }
 
 std::unique_ptr<juce::AudioPluginInstance> HostSession::createEffect()

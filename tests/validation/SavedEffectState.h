@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace kelvane::host
+namespace kelvane::test
 {
 /** The effect's own saved document (a JSON array: version, non-parameter values, parameters)
     inside the state that JUCE's VST3 hosting saves for it; a void var when there is none. */
@@ -16,4 +16,4 @@ juce::var nonParameterValue (const juce::var& effectDocument, const juce::String
 
 /** Sets the document's non-parameter value of that name, when it has one. */
 void setNonParameterValue (juce::var& effectDocument, const juce::String& name, const juce::var& value);
-} // namespace kelvane::host
+} // namespace kelvane::test

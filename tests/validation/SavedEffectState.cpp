@@ -1,6 +1,6 @@
-#include "validation/host/SavedEffectState.h"
+#include "validation/SavedEffectState.h"
 
-namespace kelvane::host
+namespace kelvane::test
 {
 namespace
 {
@@ -90,4 +90,4 @@ void setNonParameterValue (juce::var& effectDocument, const juce::String& name, 
     if (index >= 0)
         effectDocument[1].getArray()->set (index, value);
 }
-} // namespace kelvane::host
+} // namespace kelvane::test
