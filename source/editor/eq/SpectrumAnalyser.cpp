@@ -1,6 +1,5 @@
 #include "source/editor/eq/SpectrumAnalyser.h"
 
-#include "kit/gui/VerticalGradientFill.h"
 #include "source/editor/lnf/Colours.h"
 
 #include <limits>
@@ -317,7 +316,7 @@ bool SpectrumAnalyser::fillsOpaquely (const SpectrumStyle& style, const juce::Pa
 }
 
 void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const Canvas& canvas, const SpectrumStyle& style,
-                                     const juce::Path& path, const juce::Path& shape) const
+                                     const juce::Path& path, const juce::Path& shape)
 {
     if (style.fill && ! path.isEmpty())
         fillShape (g, canvas, makeFill (style, path.getBounds().getY()), shape);
@@ -329,15 +328,13 @@ void SpectrumAnalyser::drawSpectrum (juce::Graphics& g, const Canvas& canvas, co
 void SpectrumAnalyser::fillShape (juce::Graphics& g, const Canvas& canvas,
                                   const std::optional<juce::ColourGradient>& gradient, const juce::Path& shape)
 {
-    // Into the owner's picture a vertical gradient is filled row by row, to the same pixels.
-    if (gradient.has_value() && canvas.frame != nullptr &&
-        kit::fillPathWithVerticalGradient (*canvas.frame, canvas.area, shape, *gradient))
+    const auto fill = gradient.has_value() ? juce::FillType (*gradient) : juce::FillType (colours::control);
+
+    // Into the owner's picture the shape is filled directly, to the same pixels.
+    if (canvas.frame != nullptr && pathFill.fillPath (*canvas.frame, canvas.area, shape, fill))
         return;
 
-    if (gradient.has_value())
-        g.setGradientFill (*gradient);
-    else
-        g.setColour (colours::control);
+    g.setFillType (fill);
     g.fillPath (shape);
 }
 

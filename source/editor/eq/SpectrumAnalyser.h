@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/gui/PathFill.h"
 #include "kit/gui/SpectrumPlotBase.h"
 #include "source/engine/dsp/SpectrumAnalyserBackgroundTask.h"
 #include "source/engine/state/PluginState.h"
@@ -73,7 +74,7 @@ public:
 
 private:
     /** Where the spectra are drawn: a Graphics always; into the owner's picture also the picture
-        and the area painted, which lets a vertical gradient be filled directly. */
+        and the area painted, which lets the shapes be filled directly. */
     struct Canvas
     {
         juce::Image* frame = nullptr;
@@ -89,9 +90,9 @@ private:
     bool makeShapeAboveSolidRows (const juce::Path& path, const std::vector<int>& solidFrom);
     /** Fills shape (the outline's shape, or the part of it that shows) as the outline's style says. */
     void drawSpectrum (juce::Graphics& g, const Canvas& canvas, const SpectrumStyle& style, const juce::Path& path,
-                       const juce::Path& shape) const;
-    static void fillShape (juce::Graphics& g, const Canvas& canvas, const std::optional<juce::ColourGradient>& gradient,
-                           const juce::Path& shape);
+                       const juce::Path& shape);
+    void fillShape (juce::Graphics& g, const Canvas& canvas, const std::optional<juce::ColourGradient>& gradient,
+                    const juce::Path& shape);
     bool fillsOpaquely (const SpectrumStyle& style, const juce::Path& path) const;
     std::optional<juce::ColourGradient> makeFill (const SpectrumStyle& style, float pathTop) const;
 
@@ -126,6 +127,8 @@ private:
 
     juce::Point<int> solidSize;
     juce::Path outputShapeAboveInput;
+
+    kit::PathFill pathFill;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyser)
 };

@@ -122,16 +122,17 @@ TEST_F (SpectrumAnalyserTest, ShownResetsAndStartsTheTasksHiddenStopsThem)
     EXPECT_FALSE (tasks().input.getShouldBeRunning());
 
     {
+        // Held across the showing, so a run that starts at once cannot publish over the reset
+        // before it is read.
         const juce::ScopedLock lock (output.spectrumLock);
         std::fill (output.spectrumDB.begin(), output.spectrumDB.end(), 5.0f);
+        analyser().setVisible (true);
+        EXPECT_EQ (output.spectrumDB.front(), -100.0f);
+        EXPECT_EQ (output.spectrumDB.back(), -100.0f);
     }
-    analyser().setVisible (true);
     EXPECT_TRUE (output.getShouldBeRunning());
     EXPECT_TRUE (tasks().input.getShouldBeRunning());
     output.setShouldBeRunning (false);
-    const juce::ScopedLock lock (output.spectrumLock);
-    EXPECT_EQ (output.spectrumDB.front(), -100.0f);
-    EXPECT_EQ (output.spectrumDB.back(), -100.0f);
 }
 
 TEST_F (SpectrumAnalyserTest, HiddenSidesKeepTheirTasksOff)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kit/gui/PathFill.h"
 #include "kit/gui/SparseLayer.h"
-#include "kit/gui/VerticalGradientFill.h"
 #include "support/PixelDifference.h"
 
 namespace
@@ -105,41 +105,171 @@ TEST (SparseLayer, EmptyOrOpaqueLayers)
     EXPECT_EQ (picture.getPixelAt (20, 9), before.getPixelAt (20, 9));
 }
 
-TEST (VerticalGradientFill, FillsTheSamePixelsAsJucesRenderer)
+namespace
 {
-    const auto shape = jaggedShape();
-    const juce::ColourGradient gradients[] = {
-        juce::ColourGradient::vertical (juce::Colour (0xff323036), 37.5f, juce::Colour (0xff19181b), 90.0f),
-        juce::ColourGradient::vertical (juce::Colour (0xff5e17eb), 25.0f, juce::Colour (0x805e17eb), 90.0f),
-        juce::ColourGradient::vertical (juce::Colour (0x66008080), -12.0f, juce::Colour (0x6600008b), 60.0f),
-    };
-    for (const auto& c : drawCases)
-        for (const auto& gradient : gradients)
+/** Every call JUCE's table walk makes, in order. */
+struct CoverageRecorder
+{
+    void setEdgeTableYPos (int y) { calls.push_back ({ 'y', y, 0, 0 }); }
+    void handleEdgeTablePixel (int x, int level) { calls.push_back ({ 'p', x, 1, level }); }
+    void handleEdgeTablePixelFull (int x) { calls.push_back ({ 'p', x, 1, 255 }); }
+    void handleEdgeTableLine (int x, int width, int level) { calls.push_back ({ 'l', x, width, level }); }
+    void handleEdgeTableLineFull (int x, int width) { calls.push_back ({ 'l', x, width, 255 }); }
+
+    struct Call
+    {
+        char kind;
+        int x, width, level;
+        bool operator== (const Call& other) const
         {
-            auto expected = rampPicture (c.format);
-            {
-                juce::Graphics g (expected);
-                g.reduceClipRegion (c.area);
-                g.setGradientFill (gradient);
-                g.fillPath (shape);
-            }
-            auto actual = rampPicture (c.format);
-            ASSERT_TRUE (kit::fillPathWithVerticalGradient (actual, c.area, shape, gradient));
-            EXPECT_EQ (kelvane::test::countDifferingPixels (expected, actual), 0)
-                << c.name << ", " << gradient.getColour (0).toDisplayString (true);
+            return kind == other.kind && x == other.x && width == other.width && level == other.level;
         }
+    };
+    std::vector<Call> calls;
+};
+
+/** A star whose points overlap its middle: filled whole with non-zero winding, with a hole
+    with even-odd. */
+juce::Path overlappingStar (bool nonZero)
+{
+    juce::Path star;
+    star.addStar ({ 80.0f, 45.0f }, 7, 10.0f, 60.0f, 0.3f);
+    star.addEllipse (50.3f, 20.7f, 60.0f, 50.0f);
+    star.setUsingNonZeroWinding (nonZero);
+    return star;
 }
 
-TEST (VerticalGradientFill, LeavesOtherGradientsToTheCaller)
+/** Nearly flat edges that cross many pixels in one row, and steep ones drawn right to left. */
+juce::Path shallowAndSteepShape()
+{
+    juce::Path shape;
+    shape.startNewSubPath (150.0f, 10.2f);
+    shape.lineTo (3.7f, 12.9f);
+    shape.lineTo (70.1f, 88.0f);
+    shape.lineTo (71.3f, 4.0f);
+    shape.lineTo (158.9f, 60.6f);
+    shape.closeSubPath();
+    return shape;
+}
+
+struct CoverageCase
+{
+    const char* name;
+    juce::Path path;
+    juce::AffineTransform transform;
+    juce::Rectangle<int> area;
+};
+
+std::vector<CoverageCase> coverageCases()
+{
+    const juce::Rectangle<int> whole { 0, 0, 160, 90 };
+    return {
+        { "spectrum-like outline", jaggedShape(), {}, whole },
+        { "outline, part of the rows and columns", jaggedShape(), {}, { 20, 30, 100, 41 } },
+        { "outline, area past the edges", jaggedShape(), {}, { -10, -20, 200, 200 } },
+        { "outline moved by a component's origin", jaggedShape(), juce::AffineTransform::translation (37.0f, -11.0f),
+          whole },
+        { "outline scaled and turned", jaggedShape(), juce::AffineTransform::rotation (0.3f).scaled (0.7f, 1.3f),
+          whole },
+        { "overlapping star, non-zero", overlappingStar (true), {}, whole },
+        { "overlapping star, even-odd", overlappingStar (false), {}, whole },
+        { "shallow and steep edges", shallowAndSteepShape(), {}, whole },
+        { "empty path", juce::Path(), {}, whole },
+    };
+}
+} // namespace
+
+TEST (PathCoverage, WalksTheSameLevelsAsJucesEdgeTable)
+{
+    kit::PathCoverage coverage;
+    for (const auto& c : coverageCases())
+    {
+        const juce::EdgeTable table (c.area, c.path, c.transform);
+        CoverageRecorder expected;
+        table.iterate (expected);
+
+        // One object built again and again, as a view does every tick.
+        coverage.build (c.area, c.path, c.transform);
+        CoverageRecorder actual;
+        coverage.iterate (actual);
+
+        EXPECT_GE (expected.calls.size(), c.path.isEmpty() ? 0u : 100u) << c.name;
+        EXPECT_TRUE (expected.calls == actual.calls) << c.name;
+    }
+}
+
+namespace
+{
+/** The fills a spectrum uses, and the ones around them: translucent, opaque, plain. */
+std::vector<std::pair<const char*, juce::FillType>> pathFills()
+{
+    auto radial =
+        juce::ColourGradient (juce::Colour (0xffe8c547), 80.0f, 70.0f, juce::Colour (0xffd85bc9), 160.0f, 20.0f, true);
+    radial.addColour (0.5, juce::Colour (0xffe87a3a));
+    auto translucentRadial = radial;
+    translucentRadial.multiplyOpacity (0.6f);
+    return {
+        { "vertical, opaque",
+          juce::ColourGradient::vertical (juce::Colour (0xff323036), 37.5f, juce::Colour (0xff19181b), 90.0f) },
+        { "vertical, to half alpha",
+          juce::ColourGradient::vertical (juce::Colour (0xff5e17eb), 25.0f, juce::Colour (0x805e17eb), 90.0f) },
+        { "vertical, translucent, starting above",
+          juce::ColourGradient::vertical (juce::Colour (0x66008080), -12.0f, juce::Colour (0x6600008b), 60.0f) },
+        { "radial, opaque", radial },
+        { "radial, translucent", translucentRadial },
+        { "colour, opaque", juce::Colour (0xff29272c) },
+        { "colour, translucent", juce::Colour (0x80ff8000) },
+    };
+}
+} // namespace
+
+TEST (PathFill, FillsTheSamePixelsAsJucesRenderer)
+{
+    const auto shape = jaggedShape();
+    const juce::AffineTransform transforms[] = { {}, juce::AffineTransform::translation (13.0f, -7.0f) };
+    kit::PathFill pathFill;
+    for (const auto& c : drawCases)
+        for (const auto& [fillName, fill] : pathFills())
+            for (const auto& transform : transforms)
+            {
+                auto expected = rampPicture (c.format);
+                {
+                    juce::Graphics g (expected);
+                    g.reduceClipRegion (c.area);
+                    g.addTransform (transform);
+                    g.setFillType (fill);
+                    g.fillPath (shape);
+                }
+                auto actual = rampPicture (c.format);
+                ASSERT_TRUE (pathFill.fillPath (actual, c.area, shape, fill, transform));
+                EXPECT_EQ (kelvane::test::countDifferingPixels (expected, actual), 0)
+                    << c.name << ", " << fillName << ", moved " << transform.getTranslationX();
+            }
+}
+
+TEST (PathFill, LeavesOtherFillsToTheCaller)
 {
     auto picture = rampPicture (juce::Image::RGB);
     const auto before = picture.createCopy();
     const auto red = juce::Colours::red;
     const auto blue = juce::Colours::blue;
-    EXPECT_FALSE (kit::fillPathWithVerticalGradient (picture, picture.getBounds(), jaggedShape(),
-                                                     juce::ColourGradient (red, 80.0f, 45.0f, blue, 0.0f, 0.0f, true)));
-    EXPECT_FALSE (
-        kit::fillPathWithVerticalGradient (picture, picture.getBounds(), jaggedShape(),
-                                           juce::ColourGradient (red, 0.0f, 0.0f, blue, 160.0f, 90.0f, false)));
+    const auto vertical = juce::ColourGradient::vertical (red, 0.0f, blue, 90.0f);
+    juce::FillType tiled (rampPicture (juce::Image::RGB), {});
+    struct Refused
+    {
+        const char* name;
+        juce::FillType fill;
+        juce::AffineTransform transform;
+    };
+    const Refused refused[] = {
+        { "slanted linear gradient", juce::ColourGradient (red, 0.0f, 0.0f, blue, 160.0f, 90.0f, false), {} },
+        { "tiled image", tiled, {} },
+        { "gradient through a scale", vertical, juce::AffineTransform::scale (2.0f) },
+        { "radial gradient through a rotation", juce::ColourGradient (red, 80.0f, 45.0f, blue, 0.0f, 0.0f, true),
+          juce::AffineTransform::rotation (0.5f) },
+    };
+    kit::PathFill pathFill;
+    for (const auto& r : refused)
+        EXPECT_FALSE (pathFill.fillPath (picture, picture.getBounds(), jaggedShape(), r.fill, r.transform)) << r.name;
     EXPECT_EQ (kelvane::test::countDifferingPixels (before, picture), 0);
 }
