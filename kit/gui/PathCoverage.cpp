@@ -53,7 +53,9 @@ void PathCoverage::gatherCrossings (const juce::Path& path, const juce::AffineTr
 
         const double startX = 256.0f * segment.x1;
         const double multiplier = (segment.x2 - segment.x1) / (segment.y2 - segment.y1);
-        const auto stepSize = juce::jlimit (1, 256, 256 / (1 + (int) std::abs (multiplier)));
+        // Steep edges, most of a spectrum's, step whole rows: no division needed.
+        const auto wholeSteps = (int) std::abs (multiplier);
+        const auto stepSize = wholeSteps == 0 ? 256 : juce::jlimit (1, 256, 256 / (1 + wholeSteps));
         const auto firstCrossing = crossings.size();
         do
         {
@@ -63,7 +65,7 @@ void PathCoverage::gatherCrossings (const juce::Path& path, const juce::AffineTr
                 x = leftLimit;
             else if (x >= rightLimit)
                 x = rightLimit - 1;
-            crossings.push_back ({ y1 / subPixels, x, direction * step });
+            crossings.emplace_back (y1 / subPixels, x, direction * step);
             y1 += step;
         } while (y1 < y2);
 

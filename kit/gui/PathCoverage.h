@@ -36,9 +36,17 @@ private:
     /** A change of winding where an edge crosses a row, x in 1/256 of a pixel. */
     struct Crossing
     {
-        int row = 0;
-        int x = 0;
-        int level = 0;
+        // Built in place: a crossing assembled first and copied whole stalls on every one.
+        Crossing (int rowIndex, int xPosition, int windingLevel) noexcept
+            : row (rowIndex)
+            , x (xPosition)
+            , level (windingLevel)
+        {
+        }
+
+        int row;
+        int x;
+        int level;
     };
 
     /** A point of a row's coverage: from x on, the level (0-255) holds until the next point. */
