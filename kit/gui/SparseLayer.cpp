@@ -1,6 +1,7 @@
 #include "kit/gui/SparseLayer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kit
 {
@@ -19,6 +20,26 @@ namespace
             from = juce::addBytesToPointer (from, source.pixelStride);
         }
     }
+
+    /** An opaque pixel blended replaces the one below: onto ARGB the run is copied as it stands. */
+    void copyOpaqueRun (const juce::Image::BitmapData& source, juce::Image::BitmapData& destination, int y, int start,
+                        int end)
+    {
+        if (destination.pixelFormat == juce::Image::ARGB)
+        {
+            std::memcpy (destination.getPixelPointer (start, y), source.getPixelPointer (start, y),
+                         (size_t) (end - start) * sizeof (juce::PixelARGB));
+            return;
+        }
+        auto* to = reinterpret_cast<juce::PixelRGB*> (destination.getPixelPointer (start, y));
+        const auto* from = reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (start, y));
+        for (auto x = start; x < end; ++x)
+        {
+            to->set (*from);
+            to = juce::addBytesToPointer (to, destination.pixelStride);
+            from = juce::addBytesToPointer (from, source.pixelStride);
+        }
+    }
 } // namespace
 
 void SparseLayer::setImage (const juce::Image& layerImage)
@@ -32,12 +53,14 @@ void SparseLayer::setImage (const juce::Image& layerImage)
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
         {
-            if (reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getAlpha() == 0)
+            const auto alpha = reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getAlpha();
+            if (alpha == 0)
                 continue;
-            if (! runs.empty() && runs.back().y == y && runs.back().end == x)
+            const auto opaque = alpha == 0xff;
+            if (! runs.empty() && runs.back().y == y && runs.back().end == x && runs.back().opaque == opaque)
                 runs.back().end = x + 1;
             else
-                runs.push_back ({ y, x, x + 1 });
+                runs.push_back ({ y, x, x + 1, opaque });
         }
 }
 
@@ -59,7 +82,9 @@ void SparseLayer::blendOnto (juce::Image& destination, juce::Rectangle<int> area
         const auto end = juce::jmin (run->end, area.getRight());
         if (start >= end)
             continue;
-        if (isRGB)
+        if (run->opaque)
+            copyOpaqueRun (source, pixels, run->y, start, end);
+        else if (isRGB)
             blendSparseRun<juce::PixelRGB> (source, pixels, run->y, start, end);
         else
             blendSparseRun<juce::PixelARGB> (source, pixels, run->y, start, end);

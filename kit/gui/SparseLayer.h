@@ -9,7 +9,8 @@ namespace kit
 /**
     A mostly transparent ARGB layer (a grid, labels, a curve) that is blended onto other images
     only where it has visible pixels: the runs of pixels in each row that are not fully
-    transparent are found once, when the layer is set, and each blend then touches only those.
+    transparent are found once, when the layer is set, and each blend then touches only those;
+    opaque runs are copied.
     The result is exactly that of drawing the whole layer with JUCE's software renderer at the
     same place. Any one thread at a time.
 */
@@ -32,6 +33,8 @@ private:
         int y = 0;
         int start = 0;
         int end = 0;
+        // Every pixel of the run is opaque: it replaces what lies below.
+        bool opaque = false;
     };
 
     juce::Image image;
