@@ -65,21 +65,46 @@ void EQEditor::composeFrame (juce::Rectangle<int> area)
     if (area.isEmpty())
         return;
 
-    {
-        const juce::Image::BitmapData source (background, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                              juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData destination (frame, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                             juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < area.getHeight(); ++y)
-            std::memcpy (destination.getLinePointer (y), source.getLinePointer (y),
-                         (size_t) (area.getWidth() * source.pixelStride));
-    }
+    copyBackground (area);
     // The spectrum view and the plot lie at the editor's origin (resized), so the frame is their
     // picture too.
     if (spectrumAnalyser.isVisible())
         spectrumAnalyser.paintSpectraInto (frame, area);
     if (eqPlot.isVisible())
         eqPlot.blendLayerOnto (frame, area);
+}
+
+void EQEditor::copyBackground (juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData source (background, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData destination (frame, juce::Image::BitmapData::writeOnly);
+    const auto copy = [&] (int y, int left, int right)
+    {
+        if (left < right)
+            std::memcpy (destination.getPixelPointer (left, y), source.getPixelPointer (left, y),
+                         (size_t) ((right - left) * source.pixelStride));
+    };
+
+    // Where the spectra cover the picture opaquely, the background would only be painted over.
+    const auto* opaqueFrom = spectrumAnalyser.isVisible() ? spectrumAnalyser.findOpaqueRows() : nullptr;
+    const auto stripWidth = SpectrumAnalyser::opaqueStripWidth;
+    for (auto y = area.getY(); y < area.getBottom(); ++y)
+    {
+        if (opaqueFrom == nullptr)
+        {
+            copy (y, area.getX(), area.getRight());
+            continue;
+        }
+        auto left = area.getX();
+        for (auto strip = left / stripWidth; strip * stripWidth < area.getRight(); ++strip)
+        {
+            if (y < (*opaqueFrom)[(size_t) strip])
+                continue;
+            copy (y, left, juce::jlimit (area.getX(), area.getRight(), strip * stripWidth));
+            left = juce::jmin (area.getRight(), (strip + 1) * stripWidth);
+        }
+        copy (y, left, area.getRight());
+    }
 }
 
 void EQEditor::paintBackground (juce::Graphics& g) const

@@ -30,6 +30,7 @@ public:
 private:
     void paintBackground (juce::Graphics& g) const;
     void composeFrame (juce::Rectangle<int> area);
+    void copyBackground (juce::Rectangle<int> area);
 
     // The background gradient, painted once per size (at a scale of 1; other scales paint it directly): a radial
     // gradient over the whole editor costs more than the rest of a tick's repaint.

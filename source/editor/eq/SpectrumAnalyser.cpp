@@ -12,10 +12,6 @@ namespace
     constexpr float lowestFrequencyFactor = 0.5f;
     constexpr float highestFrequencyFactor = 1.01f;
 
-    // The width of the column strips whose solid rows are kept: narrower follows the outline closer,
-    // wider gives fewer steps to the shape that is filled above them.
-    constexpr int solidStripWidth = 16;
-
     enum SaturationType
     {
         warmth = 1,
@@ -198,7 +194,7 @@ void SpectrumAnalyser::findSolidRows (const juce::Path& path, std::vector<int>& 
 {
     const auto width = getWidth();
     const auto height = getHeight();
-    const auto numStrips = (width + solidStripWidth - 1) / solidStripWidth;
+    const auto numStrips = (width + opaqueStripWidth - 1) / opaqueStripWidth;
     solidFrom.assign ((size_t) numStrips, 0);
 
     // The outline is a start and cubic segments (updateSpectrumPath); its first line begins the
@@ -209,8 +205,8 @@ void SpectrumAnalyser::findSolidRows (const juce::Path& path, std::vector<int>& 
     auto started = false;
     const auto mark = [&] (float left, float right, float lowestY)
     {
-        const auto first = juce::jlimit (0, numStrips, (int) std::floor (left / (float) solidStripWidth));
-        const auto last = juce::jlimit (-1, numStrips - 1, (int) std::floor (right / (float) solidStripWidth));
+        const auto first = juce::jlimit (0, numStrips, (int) std::floor (left / (float) opaqueStripWidth));
+        const auto last = juce::jlimit (-1, numStrips - 1, (int) std::floor (right / (float) opaqueStripWidth));
         const auto from = (int) std::ceil (juce::jmin (lowestY, (float) height)) + 1;
         for (auto strip = first; strip <= last; ++strip)
             solidFrom[(size_t) strip] = juce::jmax (solidFrom[(size_t) strip], from);
@@ -239,8 +235,8 @@ void SpectrumAnalyser::findSolidRows (const juce::Path& path, std::vector<int>& 
     // Strips the outline does not span end in the closing edges: none of them is solid.
     for (int strip = 0; strip < numStrips; ++strip)
     {
-        const auto left = (float) (strip * solidStripWidth);
-        const auto right = juce::jmin (left + (float) solidStripWidth, (float) width);
+        const auto left = (float) (strip * opaqueStripWidth);
+        const auto right = juce::jmin (left + (float) opaqueStripWidth, (float) width);
         const auto spanned = started && firstX <= left && right <= lastX;
         solidFrom[(size_t) strip] = spanned ? juce::jmin (solidFrom[(size_t) strip], height) : height;
     }
@@ -265,7 +261,8 @@ void SpectrumAnalyser::paintSpectra (juce::Graphics& g, const Canvas& canvas)
     if (showOutput)
     {
         // Where the input's opaque shape lies over it, the output would only be painted over.
-        if (showInput && fillsOpaquely (inputStyle, inputPath) && makeShapeAboveSolidRows (outputPath, inputSolidFrom))
+        const auto* opaqueRows = findOpaqueRows();
+        if (opaqueRows != nullptr && makeShapeAboveSolidRows (outputPath, *opaqueRows))
             drawSpectrum (g, canvas, outputStyle, outputPath, outputShapeAboveInput);
         else
             drawSpectrum (g, canvas, outputStyle, outputPath, outputPath);
@@ -274,12 +271,20 @@ void SpectrumAnalyser::paintSpectra (juce::Graphics& g, const Canvas& canvas)
         drawSpectrum (g, canvas, inputStyle, inputPath, inputPath);
 }
 
+const std::vector<int>* SpectrumAnalyser::findOpaqueRows() const
+{
+    const auto numStrips = (getWidth() + opaqueStripWidth - 1) / opaqueStripWidth;
+    const auto known = showInput && fillsOpaquely (inputStyle, inputPath) &&
+                       solidSize == juce::Point<int> { getWidth(), getHeight() } &&
+                       (int) inputSolidFrom.size() == numStrips;
+    return known ? &inputSolidFrom : nullptr;
+}
+
 bool SpectrumAnalyser::makeShapeAboveSolidRows (const juce::Path& path, const std::vector<int>& solidFrom)
 {
-    const auto numStrips = (getWidth() + solidStripWidth - 1) / solidStripWidth;
-    if (path.isEmpty() || solidSize != juce::Point<int> { getWidth(), getHeight() } ||
-        (int) solidFrom.size() != numStrips)
+    if (path.isEmpty())
         return false;
+    const auto numStrips = (int) solidFrom.size();
 
     // The outline as it stands, closed along the steps of the solid rows instead of the bottom: it
     // fills exactly the same pixels above them, and none of those below matter. Steps lie on pixel
@@ -297,8 +302,8 @@ bool SpectrumAnalyser::makeShapeAboveSolidRows (const juce::Path& path, const st
     }
     for (auto strip = numStrips - 1; strip >= 0; --strip)
     {
-        const auto left = (float) (strip * solidStripWidth);
-        const auto right = juce::jmin (left + (float) solidStripWidth, (float) getWidth());
+        const auto left = (float) (strip * opaqueStripWidth);
+        const auto right = juce::jmin (left + (float) opaqueStripWidth, (float) getWidth());
         const auto y = (float) solidFrom[(size_t) strip];
         outputShapeAboveInput.lineTo (right, y);
         outputShapeAboveInput.lineTo (left, y);

@@ -60,6 +60,16 @@ public:
         whose top left is the view's. */
     void paintSpectraInto (juce::Image& frame, juce::Rectangle<int> area);
 
+    /** Where the spectra, as the next paint draws them, cover every pixel opaquely whatever lies
+        below: per strip of opaqueStripWidth columns from the left, the first row from which they
+        do so down to the bottom (the view's height where they do not). Null when nothing is
+        known (the input hidden, not opaque, or its outline not yet built at this size). */
+    const std::vector<int>* findOpaqueRows() const;
+
+    // Narrower strips follow the outline closer, wider ones give fewer steps to the shape of the
+    // output that is filled above them.
+    static constexpr int opaqueStripWidth = 16;
+
     /** Set by an owner that has drawn the spectra (paintSpectraInto) into its own picture for the
         paint under way: the view's own paint then draws nothing. */
     bool composedByOwner = false;
