@@ -142,7 +142,8 @@ void SpectrumAnalyserBackgroundTask::normaliseToDisplayRange (std::vector<float>
     if (levels.empty())
         return;
 
-    const auto peak = *std::max_element (levels.begin(), levels.end());
+    // Levels in dB are never NaN, so the vectorised search finds the same largest level.
+    const auto peak = juce::FloatVectorOperations::findMaximum (levels.data(), levels.size());
     if (peak == silenceDB)
     {
         std::fill (levels.begin(), levels.end(), minDB);
