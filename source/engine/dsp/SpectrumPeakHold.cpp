@@ -23,11 +23,6 @@ SpectrumPeakHold::SpectrumPeakHold (int numLevels)
     }
 }
 
-int SpectrumPeakHold::getNumLevels() const noexcept
-{
-    return static_cast<int> (neighbourhoods.size());
-}
-
 void SpectrumPeakHold::hold (const std::vector<float>& levels, std::vector<float>& held,
                              std::vector<int>& candidates) const noexcept
 {

@@ -19,10 +19,9 @@ public:
     /** Computes the neighbourhoods of numLevels bins. Allocates. */
     explicit SpectrumPeakHold (int numLevels);
 
-    int getNumLevels() const noexcept;
-
     /**
-        Writes the held levels of levelsDB into heldDB; both have getNumLevels() values.
+        Writes the held levels of levelsDB into heldDB; both have as many values as the hold has
+        bins.
         candidates is the hold's working storage, with room for as many indices: it never grows,
         so the hold never allocates.
     */
