@@ -29,31 +29,41 @@ void SpectrumPeakHold::hold (const std::vector<float>& levels, std::vector<float
     jassert (levels.size() == neighbourhoods.size() && held.size() == neighbourhoods.size() &&
              candidates.size() >= neighbourhoods.size());
 
-    // Both ends of a neighbourhood only move up with i. The candidates are the indices of the
-    // neighbourhood that no later index in it reaches: increasing, their levels decreasing, the
-    // largest at the front. Each index enters and leaves the queue once, so a falling spectrum,
-    // whose largest level leaves at every step, costs no more than any other.
+    // Both ends of a neighbourhood only move up with i. A backward pass over a stretch of levels
+    // finds, for each index in it, the largest level from there to the stretch's end; the levels
+    // that enter after the stretch are followed forwards. A neighbourhood that starts inside the
+    // stretch takes the larger of the two; one that starts past it begins a new stretch. The
+    // stretches do not overlap, so each level is passed once backwards and compared once
+    // forwards, even where the largest level leaves the neighbourhood at every step. Of equal
+    // levels the later one is taken throughout.
     const auto* level = levels.data();
-    auto* queue = candidates.data();
-    auto front = 0;
-    auto back = 0;
+    auto* largestFrom = candidates.data();
+    auto stretchEnd = 0;
+    auto largestAfterStretch = -1;
     auto entered = 0;
     for (size_t i = 0; i < neighbourhoods.size(); ++i)
     {
         const auto [first, end] = neighbourhoods[i];
 
         for (; entered < end; ++entered)
-        {
-            // Of equal levels the later one stays: it stays in the neighbourhood longer.
-            while (back > front && level[queue[back - 1]] <= level[entered])
-                --back;
-            queue[back++] = entered;
-        }
-        // The index that entered last is never below first, so the queue never empties here.
-        while (queue[front] < first)
-            ++front;
+            if (largestAfterStretch < 0 || level[entered] >= level[largestAfterStretch])
+                largestAfterStretch = entered;
 
-        held[i] = level[queue[front]];
+        if (first >= stretchEnd)
+        {
+            largestFrom[end - 1] = end - 1;
+            for (auto j = end - 2; j >= first; --j)
+                largestFrom[j] = level[j] > level[largestFrom[j + 1]] ? j : largestFrom[j + 1];
+
+            stretchEnd = end;
+            largestAfterStretch = -1;
+        }
+
+        auto largest = largestFrom[first];
+        if (largestAfterStretch >= 0 && level[largestAfterStretch] >= level[largest])
+            largest = largestAfterStretch;
+
+        held[i] = level[largest];
     }
 }
 } // namespace velmora::SpectrumAnalyserTask
