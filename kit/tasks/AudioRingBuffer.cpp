@@ -48,24 +48,17 @@ void AudioRingBuffer::readNewest (juce::AudioBuffer<float>& destination) const n
 {
     const auto end = writePosition.load (std::memory_order_acquire);
     const auto count = std::min (static_cast<size_t> (destination.getNumSamples()), ringSize);
-    if (count == 0)
-        return;
-
-    // The newest samples are one stretch of the ring, or two where they wrap round its end: copied
-    // as such, no sample's place is computed on its own.
-    const auto startIndex = (end - count) & (ringSize - 1);
-    const auto countBeforeWrap = std::min (count, ringSize - startIndex);
+    const auto start = end - count;
+    const auto mask = ringSize - 1;
     const auto numRead = std::min (rings.size(), static_cast<size_t> (destination.getNumChannels()));
 
     for (size_t channel = 0; channel < numRead; ++channel)
     {
         auto* target = destination.getWritePointer (static_cast<int> (channel));
-        const auto* ring = rings[channel].get();
+        const auto& ring = rings[channel];
 
-        for (size_t i = 0; i < countBeforeWrap; ++i)
-            target[i] = ring[startIndex + i].load (std::memory_order_relaxed);
-        for (size_t i = countBeforeWrap; i < count; ++i)
-            target[i] = ring[i - countBeforeWrap].load (std::memory_order_relaxed);
+        for (size_t i = 0; i < count; ++i)
+            target[i] = ring[(start + i) & mask].load (std::memory_order_relaxed);
     }
 }
 
