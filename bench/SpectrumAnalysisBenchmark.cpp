@@ -1,5 +1,6 @@
 #include "bench/BenchmarkSettings.h"
 #include "source/engine/dsp/SpectrumAnalyserBackgroundTask.h"
+#include "source/engine/dsp/SpectrumPeakHold.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,10 @@
     One run of a spectrum analysis task at 48 kHz on a stereo block of noise: the mono mix, the
     window, the transform, the levels, the normalising, the peak hold and the smoothing. Each
     shown spectrum runs this about every 10 ms on the background thread while the editor is open.
+
+    The peak hold alone, on the 4097 bins of that analysis: on levels that jump about as a noise
+    spectrum's do, and on levels that fall at every bin, where the largest level of each bin's
+    neighbourhood leaves it at every step.
 */
 
 namespace
@@ -35,6 +40,26 @@ void spectrumAnalysisRun (benchmark::State& state)
     for (auto _ : state)
         task.runTask (noise);
 }
+
+void spectrumPeakHold (benchmark::State& state, bool falling)
+{
+    constexpr int numBins = 4097;
+    const velmora::SpectrumAnalyserTask::SpectrumPeakHold peakHold (numBins);
+    std::vector<float> levels (numBins), held (numBins);
+    std::vector<int> candidates (numBins);
+
+    juce::Random random (11);
+    for (size_t i = 0; i < levels.size(); ++i)
+        levels[i] = falling ? -0.01f * (float) i : 10.0f * random.nextFloat() - 20.0f;
+
+    for (auto _ : state)
+    {
+        peakHold.hold (levels, held, candidates);
+        benchmark::DoNotOptimize (held.data());
+    }
+}
 } // namespace
 
 BENCHMARK (spectrumAnalysisRun)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (spectrumPeakHold, noise, false)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (spectrumPeakHold, falling, true)->Unit (benchmark::kMicrosecond);

@@ -67,6 +67,7 @@ void SpectrumAnalyserBackgroundTask::prepareTask (double sampleRate, int, int& r
     numBins = fftSize / 2 + 1;
     fftWorkspace = tables->fft.makeWorkspace();
     levelsDB.assign (static_cast<size_t> (numBins), 0.0f);
+    peakCandidates.assign (static_cast<size_t> (numBins), 0);
 
     requestedBlockSize = fftSize;
     waitMilliseconds = waitBetweenRunsMilliseconds;
@@ -99,7 +100,7 @@ void SpectrumAnalyserBackgroundTask::runTask (const juce::AudioBuffer<float>& da
 
     // The transform runs outside the lock: the view waits only for the hold and the smoothing.
     const juce::ScopedLock lock (spectrumLock);
-    holdPeaks (levelsDB, spectrumDB);
+    tables->peakHold.hold (levelsDB, spectrumDB, peakCandidates);
     smoothSpectrum();
 }
 
@@ -141,7 +142,8 @@ void SpectrumAnalyserBackgroundTask::normaliseToDisplayRange (std::vector<float>
     if (levels.empty())
         return;
 
-    const auto peak = *std::max_element (levels.begin(), levels.end());
+    // Levels in dB are never NaN, so the vectorised search finds the same largest level.
+    const auto peak = juce::FloatVectorOperations::findMaximum (levels.data(), levels.size());
     if (peak == silenceDB)
     {
         std::fill (levels.begin(), levels.end(), minDB);
@@ -152,36 +154,5 @@ void SpectrumAnalyserBackgroundTask::normaliseToDisplayRange (std::vector<float>
     const auto reference = std::max (maxDB - headroomDB, peak);
     for (auto& level : levels)
         level = (maxDB - minDB) * (level - silenceDB) / (reference - silenceDB) + minDB;
-}
-
-void SpectrumAnalyserBackgroundTask::holdPeaks (const std::vector<float>& levels, std::vector<float>& held) noexcept
-{
-    const auto h = std::sqrt (std::exp2 (0.0078125f));
-    const auto numLevels = static_cast<int> (levels.size());
-
-    // Both ends of the neighbourhood only move up with i, so the largest level seen stays the
-    // answer until it falls out at the bottom: only then is the neighbourhood searched again, else
-    // only the levels that enter it at the top are compared.
-    auto largestIndex = -1;
-    auto comparedEnd = 0;
-    for (int i = 0; i < numLevels; ++i)
-    {
-        // The end is capped at the last index, exclusive: the last bin shows the bins just below it.
-        // The first bin of the neighbourhood is in it whatever the end.
-        const auto first = std::max (0, static_cast<int> (static_cast<float> (i) / h));
-        const auto end =
-            std::max (first + 1, std::min (numLevels - 1, static_cast<int> (static_cast<float> (i) * h) + 1));
-
-        if (largestIndex < first)
-        {
-            largestIndex = first;
-            comparedEnd = first + 1;
-        }
-        for (; comparedEnd < end; ++comparedEnd)
-            if (levels[static_cast<size_t> (comparedEnd)] >= levels[static_cast<size_t> (largestIndex)])
-                largestIndex = comparedEnd;
-
-        held[static_cast<size_t> (i)] = levels[static_cast<size_t> (largestIndex)];
-    }
 }
 } // namespace velmora::SpectrumAnalyserTask

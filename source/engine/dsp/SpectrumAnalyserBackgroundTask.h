@@ -46,13 +46,6 @@ public:
     */
     static void normaliseToDisplayRange (std::vector<float>& levelsDB, float minDB, float maxDB) noexcept;
 
-    /**
-        Holds each bin at the largest level of a neighbourhood of about 1/256 octave each side:
-        bin i takes the largest of levelsDB[i / h] up to but excluding levelsDB[min (last, i * h + 1)],
-        with h = 2^(1/256). The two vectors have the same size.
-    */
-    static void holdPeaks (const std::vector<float>& levelsDB, std::vector<float>& heldDB) noexcept;
-
     // Guards binFrequencies and spectrumDB; the spectrum view holds it while it reads them.
     juce::CriticalSection spectrumLock;
 
@@ -84,6 +77,8 @@ private:
     RealMagnitudeTransform::Workspace fftWorkspace;
     // The run's magnitudes, then its levels in dB, then those normalised.
     std::vector<float> levelsDB;
+    // The peak hold's working storage, one index per bin.
+    std::vector<int> peakCandidates;
 
     // Under spectrumLock: the smoothing state, equal to spectrumDB after every run.
     std::vector<float> smoothedDB;

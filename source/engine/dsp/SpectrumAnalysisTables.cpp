@@ -24,6 +24,7 @@ std::shared_ptr<const SpectrumAnalysisTables> SpectrumAnalysisTables::forSize (i
 SpectrumAnalysisTables::SpectrumAnalysisTables (int fftSize)
     : fft (fftSize)
     , window (static_cast<size_t> (fftSize), juce::dsp::WindowingFunction<float>::triangular, true)
+    , peakHold (fftSize / 2 + 1)
 {
 }
 } // namespace velmora::SpectrumAnalyserTask

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source/engine/dsp/RealMagnitudeTransform.h"
+#include "source/engine/dsp/SpectrumPeakHold.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -9,7 +10,8 @@
 namespace velmora::SpectrumAnalyserTask
 {
 /**
-    The read-only tables of a spectrum analysis of one size: the transform and the window. They
+    The read-only tables of a spectrum analysis of one size: the transform, the window and the
+    peak hold's neighbourhoods. They
     depend on the size alone, so every analyser of the process that analyses the same number of
     samples uses one copy of them (forSize).
 
@@ -24,7 +26,8 @@ public:
         holds, or a new one. A copy dies with the last analyser that holds it. */
     static std::shared_ptr<const SpectrumAnalysisTables> forSize (int fftSize);
 
-    /** Builds the transform of fftSize samples and its normalised triangular window. */
+    /** Builds the transform of fftSize samples, its normalised triangular window and the peak hold
+        of its fftSize / 2 + 1 bins. */
     explicit SpectrumAnalysisTables (int fftSize);
 
     /** The magnitudes of the forward transform of fftSize samples. */
@@ -32,6 +35,9 @@ public:
 
     /** The triangular window of fftSize values, scaled to sum to fftSize. */
     const juce::dsp::WindowingFunction<float> window;
+
+    /** The peak hold of the fftSize / 2 + 1 bins of the transform. */
+    const SpectrumPeakHold peakHold;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (SpectrumAnalysisTables)

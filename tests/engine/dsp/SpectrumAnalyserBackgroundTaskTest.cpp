@@ -176,38 +176,6 @@ TEST (SpectrumAnalyserTaskTest, NormalisationUsesOneReferenceForTheWholeSpectrum
     }
 }
 
-TEST (SpectrumAnalyserTaskTest, PeakHoldNeighbourhoods)
-{
-    constexpr size_t numBins = 4097;
-    std::vector<float> rising (numBins), falling (numBins);
-    for (size_t i = 0; i < numBins; ++i)
-    {
-        rising[i] = (float) i;
-        falling[i] = -(float) i;
-    }
-
-    // On a rising array each bin shows the top of its neighbourhood, on a falling one the bottom.
-    std::vector<float> heldRising (numBins), heldFalling (numBins);
-    SpectrumAnalyserBackgroundTask::holdPeaks (rising, heldRising);
-    SpectrumAnalyserBackgroundTask::holdPeaks (falling, heldFalling);
-
-    struct Case
-    {
-        size_t bin;
-        float lowest, highest;
-    };
-    const Case cases[] = {
-        { 0, 0, 0 },       { 1, 0, 1 },         { 100, 99, 100 },     { 368, 367, 368 },
-        { 369, 368, 370 }, { 1000, 997, 1002 }, { 4096, 4084, 4095 }, // the last bin never enters a maximum, its own
-                                                                      // included
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (-heldFalling[c.bin], c.lowest) << "bin " << c.bin;
-        EXPECT_EQ (heldRising[c.bin], c.highest) << "bin " << c.bin;
-    }
-}
-
 /** The published spectrum after a reset and a few runs on one input. */
 std::vector<float> spectrumAfterRuns (DirectSpectrumTask& task, const juce::AudioBuffer<float>& input)
 {
