@@ -2,29 +2,25 @@
 
 namespace velmora
 {
-OpeningSizeHold::OpeningSizeHold (juce::Point<int> minimumSizeToUse, std::function<void()> onHoldEnd)
+OpeningSizeHold::OpeningSizeHold (juce::Point<int> minimumSizeToUse)
     : minimumSize (minimumSizeToUse)
-    , holdEnded (std::move (onHoldEnd))
 {
-}
-
-OpeningSizeHold::~OpeningSizeHold()
-{
-    stopTimer();
 }
 
 void OpeningSizeHold::editorPeerChanged (const juce::ComponentPeer* peer)
 {
-    if (peer == nullptr || phase != Phase::notYetOnDesktop)
-        return;
+    if (peer != nullptr && ! firstOnDesktopAt.has_value())
+        firstOnDesktopAt = juce::Time::getMillisecondCounter();
+}
 
-    phase = Phase::holding;
-    startTimer (holdMilliseconds);
+bool OpeningSizeHold::isHolding() const
+{
+    return firstOnDesktopAt.has_value() && juce::Time::getMillisecondCounter() - *firstOnDesktopAt < holdMilliseconds;
 }
 
 bool OpeningSizeHold::isPassingSize (juce::Point<int> size, juce::Point<int> openedSize) const
 {
-    if (phase != Phase::holding || size == openedSize)
+    if (! isHolding() || size == openedSize)
         return false;
 
     if (size.x > minimumSize.x && size.y > minimumSize.y)
@@ -32,12 +28,5 @@ bool OpeningSizeHold::isPassingSize (juce::Point<int> size, juce::Point<int> ope
 
     // The editor's resize corner, or the standalone window's border, under a person's hand.
     return ! juce::Desktop::getInstance().getMainMouseSource().isDragging();
-}
-
-void OpeningSizeHold::timerCallback()
-{
-    stopTimer();
-    phase = Phase::over;
-    holdEnded();
 }
 } // namespace velmora

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
+#include <optional>
 
 namespace velmora
 {
@@ -16,16 +16,14 @@ namespace velmora
     to its minimum, and a host that fits its window to the editor then keeps it there. So for a
     short hold after the editor first appears on the desktop, a size at the minimum width or
     height that is not the size the editor opened at counts as passing, unless a person is
-    dragging it there with the mouse. When the hold ends, `onHoldEnd` runs, so that a size the
-    windows kept after all can be taken.
+    dragging it there with the mouse.
 
     Message thread.
 */
-class OpeningSizeHold : private juce::Timer
+class OpeningSizeHold
 {
 public:
-    OpeningSizeHold (juce::Point<int> minimumSizeToUse, std::function<void()> onHoldEnd);
-    ~OpeningSizeHold() override;
+    explicit OpeningSizeHold (juce::Point<int> minimumSizeToUse);
 
     /** Starts the hold the first time it is called with a peer; later calls change nothing. */
     void editorPeerChanged (const juce::ComponentPeer* peer);
@@ -36,21 +34,13 @@ public:
 
     /** How long the hold lasts: the window manager frames a new window well within it, even on a
         loaded machine, and no person resizes a window in the moment it takes to appear. */
-    static constexpr int holdMilliseconds = 2000;
+    static constexpr juce::uint32 holdMilliseconds = 2000;
 
 private:
-    void timerCallback() override;
-
-    enum class Phase
-    {
-        notYetOnDesktop,
-        holding,
-        over
-    };
+    bool isHolding() const;
 
     const juce::Point<int> minimumSize;
-    const std::function<void()> holdEnded;
-    Phase phase = Phase::notYetOnDesktop;
+    std::optional<juce::uint32> firstOnDesktopAt;
 
     JUCE_DECLARE_NON_COPYABLE (OpeningSizeHold)
 };

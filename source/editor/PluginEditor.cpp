@@ -84,32 +84,27 @@ void PluginEditor::resized()
     eqEditor.setBounds (layout.eqEditor);
 
     const juce::Point<int> size { getWidth(), getHeight() };
-    if (! openingSizeHold.isPassingSize (size, usableSize (pluginProcessor.getState().nonParams.editorBounds.get())))
+    if (openingSizeHold.isPassingSize (size, usableSize (pluginProcessor.getState().nonParams.editorBounds.get())))
     {
-        storeEditorSize (size);
+        // Asked for later: a wrapper that is resizing the editor to its host's window does not
+        // hear of a size the editor takes meanwhile.
+        juce::MessageManager::callAsync (
+            [safeThis = juce::Component::SafePointer<PluginEditor> (this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->restoreEditorSize();
+            });
         return;
     }
 
-    // Asked for later: a wrapper that is resizing the editor to its host's window does not hear
-    // of a size the editor takes meanwhile.
-    juce::MessageManager::callAsync (
-        [safeThis = juce::Component::SafePointer<PluginEditor> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->restoreEditorSize();
-        });
+    // A window squeezed to nothing (a host's odd call) is not worth keeping.
+    if (size.x > 0 && size.y > 0)
+        pluginProcessor.getState().nonParams.editorBounds.set (size);
 }
 
 void PluginEditor::parentHierarchyChanged()
 {
     openingSizeHold.editorPeerChanged (getPeer());
-}
-
-void PluginEditor::storeEditorSize (juce::Point<int> size)
-{
-    // A window squeezed to nothing (a host's odd call) is not worth keeping.
-    if (size.x > 0 && size.y > 0)
-        pluginProcessor.getState().nonParams.editorBounds.set (size);
 }
 
 void PluginEditor::restoreEditorSize()

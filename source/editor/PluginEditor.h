@@ -67,17 +67,12 @@ private:
     /** Follows a changed `editor_bounds` (a restored state). */
     void restoreEditorSize();
 
-    /** Keeps a size the editor has as `editor_bounds`; a size of nothing is not worth keeping. */
-    void storeEditorSize (juce::Point<int> size);
-
     bool isPluginListShown() const;
 
     lnf::DefaultLookScope lookScope;
     PluginProcessor& pluginProcessor;
     kit::HostContextProvider hostContextProvider { *this };
-    OpeningSizeHold openingSizeHold { { minimumWidth, minimumHeight }, [this] {
-                                         storeEditorSize ({ getWidth(), getHeight() });
-                                     } };
+    OpeningSizeHold openingSizeHold { { minimumWidth, minimumHeight } };
 
 public:
     // The children, in the order they are built; the controller and the tests reach them here.
