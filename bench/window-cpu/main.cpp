@@ -115,7 +115,7 @@ bool checkMeasuredSize (const juce::Component& editor, const char* when)
 
     std::cerr << "the editor is " << editor.getWidth() << "x" << editor.getHeight() << " " << when
               << ", not its default " << measuredEditorSize.x << "x" << measuredEditorSize.y
-              << " (run with HOME set to an empty folder)\n";
+              << " (with HOME not empty, a size stored by an earlier run applies)\n";
     return false;
 }
 
