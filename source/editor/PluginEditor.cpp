@@ -83,10 +83,28 @@ void PluginEditor::resized()
     paramMix.setBounds (layout.paramMix);
     eqEditor.setBounds (layout.eqEditor);
 
-    // A window squeezed to nothing (a host's odd call) is not worth keeping.
     const juce::Point<int> size { getWidth(), getHeight() };
+    if (openingSizeHold.isPassingSize (size, usableSize (pluginProcessor.getState().nonParams.editorBounds.get())))
+    {
+        // Asked for later: a wrapper that is resizing the editor to its host's window does not
+        // hear of a size the editor takes meanwhile.
+        juce::MessageManager::callAsync (
+            [safeThis = juce::Component::SafePointer<PluginEditor> (this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->restoreEditorSize();
+            });
+        return;
+    }
+
+    // A window squeezed to nothing (a host's odd call) is not worth keeping.
     if (size.x > 0 && size.y > 0)
         pluginProcessor.getState().nonParams.editorBounds.set (size);
+}
+
+void PluginEditor::parentHierarchyChanged()
+{
+    openingSizeHold.editorPeerChanged (getPeer());
 }
 
 void PluginEditor::restoreEditorSize()

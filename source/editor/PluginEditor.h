@@ -2,6 +2,7 @@
 
 #include "kit/gui/HostContextProvider.h"
 #include "source/editor/FootbarComponent.h"
+#include "source/editor/OpeningSizeHold.h"
 #include "source/editor/ParamFocusComponent.h"
 #include "source/editor/ParamHarmonicsComponent.h"
 #include "source/editor/ParamMixComponent.h"
@@ -21,8 +22,10 @@ class EditorController;
     panel row.
 
     It keeps its size in `editor_bounds` (and follows that value when a restored state changes
-    it), writes the hosted plug-in's identity when the user or a preset picks a plug-in, and
-    shows the hosted plug-in's own editor in a separate window. Message thread.
+    it), except the passing sizes that the windows around it go through while it opens
+    (`OpeningSizeHold`), where it asks for the size it opened at again. It writes the hosted
+    plug-in's identity when the user or a preset picks a plug-in, and shows the hosted plug-in's
+    own editor in a separate window. Message thread.
 */
 class PluginEditor : public juce::AudioProcessorEditor, public PluginManager::Listener
 {
@@ -32,6 +35,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     /** Empties the hosted slot and the plug-in window. */
     void clearActivePlugin();
@@ -68,6 +72,7 @@ private:
     lnf::DefaultLookScope lookScope;
     PluginProcessor& pluginProcessor;
     kit::HostContextProvider hostContextProvider { *this };
+    OpeningSizeHold openingSizeHold { { minimumWidth, minimumHeight } };
 
 public:
     // The children, in the order they are built; the controller and the tests reach them here.

@@ -1,3 +1,4 @@
+#include "source/editor/OpeningSizeHold.h"
 #include "support/BuiltPlugin.h"
 #include "support/EffectsKnownPlugins.h"
 #include "support/LeakCheckAtExit.h"
@@ -73,6 +74,39 @@ TEST (Vst3Editor, TwoEditorsAtOnce)
     b->get()->setSize (1400, 760);
     kelvane::test::runMessageLoop (200);
     EXPECT_EQ (b->get()->getBounds().getBottomRight(), juce::Point<int> (1400, 760));
+}
+
+/** The window size stored in the effect's state, as its host would save it. */
+juce::Point<int> storedEditorSize (juce::AudioPluginInstance& effect)
+{
+    juce::MemoryBlock saved;
+    effect.getStateInformation (saved);
+    const auto size = kelvane::test::nonParameterValue (kelvane::test::readEffectDocument (saved), "editor_bounds");
+    return size.size() == 2 ? juce::Point<int> (size[0], size[1]) : juce::Point<int>();
+}
+
+// The fault seen in a host: a window manager framed the host's window at the size JUCE creates
+// windows with before the size the host asked for took effect; the wrapper handed that size on,
+// raised to the minimum, and the editor stored it and stayed squeezed.
+TEST (Vst3Editor, AHostWindowFramedAtItsCreationSizeLeavesTheEditorAtItsOwnSize)
+{
+    HostedEffect effect;
+    ASSERT_TRUE (effect.isLoaded());
+    EditorOnDesktop window (effect.instance());
+    ASSERT_NE (window.get(), nullptr);
+    ASSERT_TRUE (opensAtTheEffectsDefaultSize (window));
+
+    // What the host's window does with its content when the window manager frames it at 128 by 128.
+    window.get()->setSize (128, 128);
+    EXPECT_TRUE (opensAtTheEffectsDefaultSize (window)) << window.get()->getBounds().toString();
+    EXPECT_EQ (storedEditorSize (effect.instance()), juce::Point<int> (1500, 780));
+
+    // Once open, a host's resize to the minimum is the host's choice.
+    kelvane::test::runMessageLoop ((int) velmora::OpeningSizeHold::holdMilliseconds + 200);
+    window.get()->setSize (1160, 480);
+    kelvane::test::runMessageLoop (200);
+    EXPECT_EQ (window.get()->getBounds().getBottomRight(), juce::Point<int> (1160, 480));
+    EXPECT_EQ (storedEditorSize (effect.instance()), juce::Point<int> (1160, 480));
 }
 
 /** Lists a plug-in in the known-plug-in list that the effect reads when it is created. */
