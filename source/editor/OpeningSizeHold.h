@@ -12,10 +12,11 @@ namespace velmora
 
     When a window first goes on the desktop, the window manager may frame a host's window at the
     size that window was created with (a JUCE document window starts at its smallest, 128 by 128;
-    an X window at 1 by 1) before the size the host asked for takes effect. The host hands that size on: the editor is
-   squeezed to its minimum, and a host that fits its window to the editor then keeps it there. So for a short hold after
-   the editor first appears on the desktop, a size at the minimum width or height that is not the size the editor opened
-   at counts as passing, unless a person is dragging it there with the mouse.
+    an X window at 1 by 1) before the size the host asked for takes effect. The host hands that
+    size on: the editor is squeezed to its minimum, and a host that fits its window to the editor
+    then keeps it there. So for a short hold after the editor first appears on the desktop, a size
+    at the minimum width or height that is not the size the editor opened at counts as passing,
+    unless a person is dragging it there with the mouse.
 
     Message thread.
 */
