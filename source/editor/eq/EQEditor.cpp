@@ -1,5 +1,7 @@
 #include "source/editor/eq/EQEditor.h"
 
+#include "kit/gui/DirectPixelsRenderer.h"
+#include "kit/gui/OffsetImageView.h"
 #include "source/editor/lnf/Colours.h"
 
 namespace velmora::eq
@@ -38,18 +40,9 @@ void EQEditor::paint (juce::Graphics& g)
         paintBackground (g);
         return;
     }
-    if (background.getWidth() != getWidth() || background.getHeight() != getHeight())
-    {
-        background = juce::Image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), false);
-        frame = juce::Image (juce::Image::RGB, background.getWidth(), background.getHeight(), false);
-        juce::Graphics imageGraphics (background);
-        paintBackground (imageGraphics);
-    }
 
-    const auto area = g.getClipBounds().getIntersection (frame.getBounds());
-    composeFrame (area);
-    g.drawImage (frame, area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(), area.getY(),
-                 area.getWidth(), area.getHeight());
+    if (! composeIntoTarget (g))
+        composeThroughFrame (g);
     spectrumAnalyser.composedByOwner = true;
     eqPlot.layerComposedByOwner = true;
 }
@@ -60,24 +53,85 @@ void EQEditor::paintOverChildren (juce::Graphics&)
     eqPlot.layerComposedByOwner = false;
 }
 
-void EQEditor::composeFrame (juce::Rectangle<int> area)
+bool EQEditor::composeIntoTarget (juce::Graphics& g)
+{
+    const auto target = kit::DirectPixelsRenderer::findTarget (g);
+    if (! target.has_value() || getWidth() <= 0 || getHeight() <= 0)
+        return false;
+    const auto format = target->image.getFormat();
+    if (format != juce::Image::RGB && format != juce::Image::ARGB)
+        return false;
+
+    // The spectra are filled over the whole area drawn, as through the frame: filled through a
+    // rectangle that cuts a shape, JUCE covers the rectangle's last column 255/256. So only a clip
+    // that is one rectangle (as a tick's repaint is) is drawn directly.
+    auto clip = target->clip;
+    clip.clipTo (getLocalBounds().getIntersection (target->image.getBounds() - target->offset));
+    const auto area = clip.getBounds();
+    if (area.isEmpty())
+        return true;
+    if (! clip.containsRectangle (area))
+        return false;
+
+    auto canvas = kit::OffsetImageView::create (target->image, target->offset, getWidth(), getHeight());
+    prepareBackground (format);
+    // A window's image of the same format may still lay its pixels out otherwise (an RGB image
+    // with four bytes a pixel): then rows cannot be copied as they stand.
+    if (juce::Image::BitmapData (canvas, juce::Image::BitmapData::readOnly).pixelStride !=
+        juce::Image::BitmapData (background, juce::Image::BitmapData::readOnly).pixelStride)
+        return false;
+
+    compose (canvas, area);
+    return true;
+}
+
+void EQEditor::composeThroughFrame (juce::Graphics& g)
+{
+    // In the background's format, so that switching between the two ways does not paint it again.
+    prepareBackground (background.isValid() ? background.getFormat() : juce::Image::RGB);
+    if (frame.getBounds() != background.getBounds() || frame.getFormat() != background.getFormat())
+        frame = juce::Image (background.getFormat(), background.getWidth(), background.getHeight(), false);
+
+    const auto area = g.getClipBounds().getIntersection (frame.getBounds());
+    compose (frame, area);
+    g.drawImage (frame, area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(), area.getY(),
+                 area.getWidth(), area.getHeight());
+}
+
+void EQEditor::prepareBackground (juce::Image::PixelFormat format)
+{
+    const auto width = juce::jmax (1, getWidth());
+    const auto height = juce::jmax (1, getHeight());
+    if (background.getWidth() == width && background.getHeight() == height && background.getFormat() == format)
+        return;
+
+    // Painted opaque in RGB, then converted as the frame's copy to the window would convert it.
+    background = juce::Image (juce::Image::RGB, width, height, false);
+    {
+        juce::Graphics imageGraphics (background);
+        paintBackground (imageGraphics);
+    }
+    background = background.convertedToFormat (format);
+}
+
+void EQEditor::compose (juce::Image& canvas, juce::Rectangle<int> area)
 {
     if (area.isEmpty())
         return;
 
-    copyBackground (area);
-    // The spectrum view and the plot lie at the editor's origin (resized), so the frame is their
+    copyBackground (canvas, area);
+    // The spectrum view and the plot lie at the editor's origin (resized), so the canvas is their
     // picture too.
     if (spectrumAnalyser.isVisible())
-        spectrumAnalyser.paintSpectraInto (frame, area);
+        spectrumAnalyser.paintSpectraInto (canvas, area);
     if (eqPlot.isVisible())
-        eqPlot.blendLayerOnto (frame, area);
+        eqPlot.blendLayerOnto (canvas, area);
 }
 
-void EQEditor::copyBackground (juce::Rectangle<int> area)
+void EQEditor::copyBackground (juce::Image& canvas, juce::Rectangle<int> area)
 {
     const juce::Image::BitmapData source (background, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData destination (frame, juce::Image::BitmapData::writeOnly);
+    juce::Image::BitmapData destination (canvas, juce::Image::BitmapData::writeOnly);
     const auto copy = [&] (int y, int left, int right)
     {
         if (left < right)

@@ -1,5 +1,6 @@
 #include "source/editor/lnf/GlobalLNF.h"
 
+#include "kit/gui/DirectPixelsRenderer.h"
 #include "source/editor/lnf/Colours.h"
 #include "source/editor/lnf/LookDrawing.h"
 
@@ -165,6 +166,13 @@ juce::Font GlobalLNF::getAlertWindowFont()
 {
     return fonts->syneRegular.withHeight (14.0f);
 }
+std::unique_ptr<juce::LowLevelGraphicsContext>
+GlobalLNF::createGraphicsContext (const juce::Image& imageToRenderOn, juce::Point<int> origin,
+                                  const juce::RectangleList<int>& initialClip)
+{
+    return std::make_unique<kit::DirectPixelsRenderer> (imageToRenderOn, origin, initialClip);
+}
+
 juce::Font GlobalLNF::getPopupMenuFont()
 {
     return fonts->syneRegular.withHeight (17.0f);

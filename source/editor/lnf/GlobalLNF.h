@@ -45,6 +45,12 @@ public:
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
 
+    /** The software renderer, as JUCE's own look makes it, in a form that lets a component find
+        the window's pixels and draw into them itself (kit::DirectPixelsRenderer). */
+    std::unique_ptr<juce::LowLevelGraphicsContext>
+    createGraphicsContext (const juce::Image& imageToRenderOn, juce::Point<int> origin,
+                           const juce::RectangleList<int>& initialClip) override;
+
     juce::Font getPopupMenuFont() override;
     /** Remembers the menu window, which this look draws until the menu closes. */
     void preparePopupMenuWindow (juce::Component& newWindow) override;

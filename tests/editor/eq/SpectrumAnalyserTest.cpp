@@ -1,5 +1,6 @@
 #include "editor/eq/EQEditorFixture.h"
 #include "editor/lnf/LookProbes.h"
+#include "kit/gui/DirectPixelsRenderer.h"
 #include "source/editor/lnf/Colours.h"
 #include "support/PixelDifference.h"
 
@@ -257,4 +258,65 @@ TEST_F (SpectrumAnalyserTest, EditorsComposedPictureIsTheLayersPaintedInTurn)
         plot().paintEntireComponent (g, false);
     }
     EXPECT_EQ (kelvane::test::countDifferingPixels (composed, inTurn), 0);
+}
+
+// In a window the editor draws straight into the window's pixels, through the renderer its look
+// gives the window: the picture must be the one it draws through its own frame, wherever the
+// window's repaint places and clips it.
+TEST_F (SpectrumAnalyserTest, EditorDrawnIntoTheWindowsPixelsLooksAsThroughItsFrame)
+{
+    set (*params().harmonicOnOff, 1.0f);
+    set (*params().saturationType, 1.0f);
+    set (*band().gainParam, -7.0f);
+    publishJaggedSpectra (tasks());
+    analyser().updateSpectra();
+    plot().selectBand (0);
+
+    // The window's image begins at the editor's second column and 61st row and reaches past its
+    // right and bottom edges. The repaints reach past the editor too.
+    const juce::Point<int> editorInImage { -1, -60 };
+    const juce::Rectangle<int> spectrumRows { 0, 150, 1501, 310 };
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::Rectangle<int>> repaint;
+    };
+    const Case cases[] = {
+        { "a tick's rows", { spectrumRows } },
+        { "two rectangles that make one", { { 0, 150, 700, 310 }, { 700, 150, 801, 310 } } },
+        { "a handle above the rows", { { 600, 20, 80, 200 }, spectrumRows } },
+    };
+    const auto paintThrough = [&] (juce::LowLevelGraphicsContext& context)
+    {
+        juce::Graphics g (context);
+        editor.paintEntireComponent (g, false);
+    };
+    const auto repaintAreaOf = [] (const Case& c)
+    {
+        juce::RectangleList<int> area;
+        for (const auto& r : c.repaint)
+            area.add (r);
+        return area;
+    };
+
+    // Through its frame first: drawing directly keeps the background in the window's format.
+    std::vector<juce::Image> throughFrame;
+    for (const auto& c : cases)
+    {
+        throughFrame.emplace_back (juce::Image::ARGB, 1501, 460, true);
+        juce::LowLevelGraphicsSoftwareRenderer plainRenderer (throughFrame.back(), editorInImage, repaintAreaOf (c));
+        paintThrough (plainRenderer);
+    }
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        juce::Image direct (juce::Image::ARGB, 1501, 460, true);
+        kit::DirectPixelsRenderer directRenderer (direct, editorInImage, repaintAreaOf (cases[i]));
+        paintThrough (directRenderer);
+        EXPECT_EQ (kelvane::test::countDifferingPixels (direct, throughFrame[i]), 0) << cases[i].name;
+
+        // Only the repaint is drawn, and nothing beyond the editor.
+        for (auto point : { juce::Point<int> { 100, 100 }, { 1499, 300 }, { 700, 455 } })
+            EXPECT_EQ (direct.getPixelAt (point.x, point.y).getAlpha(), 0) << cases[i].name;
+        EXPECT_EQ (direct.getPixelAt (650, 300).getAlpha(), 255) << cases[i].name;
+    }
 }
