@@ -1,9 +1,12 @@
 // Paint time of the equaliser editor at 1500 x 505 per 31 ms tick, with both spectra fed by
 // noise through the processor: the spectrum view rebuilds its outlines and the whole editor is
-// painted in JUCE's software renderer, as a tick's repaint does. The steps of a tick are measured
-// one by one too: the outlines; the editor's own paint, which draws the background, the spectra
-// and the plot's layer into its frame and copies that to the window; within it the spectra, the
-// layer and the copy; and the handles, which paint themselves.
+// painted in JUCE's software renderer, as a tick's repaint does. On the desktop the window's
+// context comes from the editor's look, and the editor draws straight into the window's image
+// (equaliserEditorFrameInWindow); through JUCE's plain renderer (an off-screen snapshot) it draws
+// into its own frame and copies that (equaliserEditorFrame). The steps of a tick are measured one
+// by one too: the outlines; the editor's own paint, which draws the background, the spectra and
+// the plot's layer; within it the spectra, the layer and the frame's copy; and the handles, which
+// paint themselves.
 
 #include "source/editor/eq/EQEditor.h"
 #include "source/editor/lnf/DefaultLookScope.h"
@@ -61,8 +64,23 @@ struct EQEditorScene
         }
     }
 
+    /** The same through the context the editor's look gives a window's ARGB image on the desktop.
+        (The window clears the area first either way, as it did before; not measured here.) */
+    template <typename Step>
+    void runInWindow (benchmark::State& state, Step&& step)
+    {
+        const juce::RectangleList<int> repaintArea (frame.getBounds());
+        for (auto _ : state)
+        {
+            const auto context = look.getLook().createGraphicsContext (frame, {}, repaintArea);
+            juce::Graphics g (*context);
+            step (g);
+            benchmark::DoNotOptimize (frame.getPixelAt (750, 250));
+        }
+    }
+
     const juce::ScopedJuceInitialiser_GUI juce;
-    const velmora::lnf::DefaultLookScope look;
+    velmora::lnf::DefaultLookScope look;
     velmora::PluginProcessor processor;
     velmora::eq::EQEditor editor { processor, nullptr };
     // The window's image (ARGB, as a desktop window's here), and a picture like the editor's own.
@@ -81,6 +99,17 @@ void equaliserEditorFrame (benchmark::State& state)
                });
 }
 
+void equaliserEditorFrameInWindow (benchmark::State& state)
+{
+    EQEditorScene scene;
+    scene.runInWindow (state,
+                       [&] (juce::Graphics& g)
+                       {
+                           scene.editor.spectrumAnalyser.updateSpectra();
+                           scene.editor.paintEntireComponent (g, false);
+                       });
+}
+
 void equaliserEditorStepOutlines (benchmark::State& state)
 {
     EQEditorScene scene;
@@ -96,6 +125,17 @@ void equaliserEditorStepEditorPaint (benchmark::State& state)
                    scene.editor.paint (g);
                    scene.editor.paintOverChildren (g);
                });
+}
+
+void equaliserEditorStepEditorPaintInWindow (benchmark::State& state)
+{
+    EQEditorScene scene;
+    scene.runInWindow (state,
+                       [&] (juce::Graphics& g)
+                       {
+                           scene.editor.paint (g);
+                           scene.editor.paintOverChildren (g);
+                       });
 }
 
 void equaliserEditorStepSpectra (benchmark::State& state)
@@ -132,8 +172,10 @@ void equaliserEditorStepHandles (benchmark::State& state)
 } // namespace
 
 BENCHMARK (equaliserEditorFrame)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (equaliserEditorFrameInWindow)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (equaliserEditorStepOutlines)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (equaliserEditorStepEditorPaint)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+BENCHMARK (equaliserEditorStepEditorPaintInWindow)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (equaliserEditorStepSpectra)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (equaliserEditorStepPlotLayer)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (equaliserEditorStepFrameToWindow)->Unit (benchmark::kMillisecond)->MinTime (1.0);
