@@ -103,11 +103,11 @@ void SpectrumAnalyser::updateSpectra()
 {
     if (tasks.input != nullptr && showInput)
     {
-        updateSpectrumPath (inputPath, inputTop, *tasks.input);
+        updateSpectrumPath (inputPath, inputTop, *tasks.input, inputBinXs);
         findSolidRows (inputPath, inputSolidFrom);
     }
     if (tasks.output != nullptr && showOutput)
-        updateSpectrumPath (outputPath, outputTop, *tasks.output);
+        updateSpectrumPath (outputPath, outputTop, *tasks.output, outputBinXs);
     solidSize = { getWidth(), getHeight() };
 
     // Above the outlines' tops the view draws nothing, so the rows above both the new tops and
@@ -128,22 +128,36 @@ int SpectrumAnalyser::firstDrawnRow() const
     return juce::jmax (0, row);
 }
 
-void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& task)
+void SpectrumAnalyser::BinXs::update (const kit::SpectrumPlotBase& plot, const std::vector<float>& frequencies)
+{
+    // A task's bins change only when it is prepared again, at another rate or size.
+    const auto step = frequencies.size() > 1 ? frequencies[1] : 0.0f;
+    if (plot.getWidth() == width && frequencies.size() == xs.size() && step == binStep)
+        return;
+
+    width = plot.getWidth();
+    binStep = step;
+    xs.resize (frequencies.size());
+    for (size_t i = 0; i < frequencies.size(); ++i)
+        xs[i] = plot.getXCoordinateForFrequency (frequencies[i]);
+}
+
+void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& task, BinXs& binXs)
 {
     path.clear();
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
     const auto lowest = lowestFrequencyFactor * plot.params.minFrequencyHz;
     const auto highest = highestFrequencyFactor * plot.params.maxFrequencyHz;
-    const auto pointOf = [&] (float frequency, float level) {
-        return juce::Point<float> { plot.getXCoordinateForFrequency (frequency),
-                                    plot.getYCoordinateForDecibels (level) };
-    };
 
     const juce::ScopedLock lock (task.spectrumLock);
     const auto& frequencies = task.binFrequencies;
     const auto& levels = task.spectrumDB;
     const auto numBins = juce::jmin (frequencies.size(), levels.size());
+    binXs.update (plot, frequencies);
+    const auto pointOf = [&] (size_t bin) {
+        return juce::Point<float> { binXs.xs[bin], plot.getYCoordinateForDecibels (levels[bin]) };
+    };
 
     auto minY = std::numeric_limits<float>::max();
     auto started = false;
@@ -157,7 +171,7 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& t
         }
         if (! started)
         {
-            const auto start = pointOf (frequency, levels[i]);
+            const auto start = pointOf (i);
             path.startNewSubPath (start);
             minY = start.y;
             started = true;
@@ -166,9 +180,9 @@ void SpectrumAnalyser::updateSpectrumPath (juce::Path& path, float& top, Task& t
         }
         if (i + 2 < numBins)
         {
-            const auto first = pointOf (frequency, levels[i]);
-            const auto second = pointOf (frequencies[i + 1], levels[i + 1]);
-            const auto end = pointOf (frequencies[i + 2], levels[i + 2]);
+            const auto first = pointOf (i);
+            const auto second = pointOf (i + 1);
+            const auto end = pointOf (i + 2);
             path.cubicTo (first, second, end);
             minY = juce::jmin (minY, first.y, second.y, end.y);
         }

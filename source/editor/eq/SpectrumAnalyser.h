@@ -94,7 +94,18 @@ private:
     void timerCallback() override;
     void paintSpectra (juce::Graphics& g, const Canvas& canvas);
     void switchTask (Task* task, bool shouldRun);
-    void updateSpectrumPath (juce::Path& path, float& top, Task& task);
+    /** Each bin's x in the view, kept while the view's width and the task's bins stay: the
+        mapping takes two logarithms a bin, thousands of bins a tick. */
+    struct BinXs
+    {
+        void update (const kit::SpectrumPlotBase& plot, const std::vector<float>& frequencies);
+
+        std::vector<float> xs;
+        int width = -1;
+        float binStep = 0.0f;
+    };
+
+    void updateSpectrumPath (juce::Path& path, float& top, Task& task, BinXs& binXs);
     void findSolidRows (const juce::Path& path, std::vector<int>& solidFrom) const;
     int firstDrawnRow() const;
     bool makeShapeAboveSolidRows (const juce::Path& path, const std::vector<int>& solidFrom);
@@ -116,6 +127,8 @@ private:
     // Rebuilt every tick; their storage is kept between ticks.
     juce::Path inputPath;
     juce::Path outputPath;
+    BinXs inputBinXs;
+    BinXs outputBinXs;
 
     // Each outline's highest point, and their mean: where the saturation gradient is placed.
     // Always finite, so no NaN reaches a gradient; an outline without points leaves its top at

@@ -16,12 +16,12 @@ protected:
     velmora::SpectrumAnalyser& analyser() { return editor.spectrumAnalyser; }
     velmora::PluginProcessor::SpectrumAnalyserTasks tasks() { return processor.getSpectrumAnalyserTasks(); }
 
-    /** The output task prepared at 48 kHz, not running, publishing the level everywhere except
-        where the override says. */
-    void publishOutputLevels (float level, int bin = -1, float binLevel = 0.0f)
+    /** The output task prepared (at 48 kHz unless said), not running, publishing the level
+        everywhere except where the override says. */
+    void publishOutputLevels (float level, int bin = -1, float binLevel = 0.0f, double sampleRate = 48000.0)
     {
         auto& task = tasks().output;
-        task.prepare (48000.0, 512, 2);
+        task.prepare (sampleRate, 512, 2);
         task.setShouldBeRunning (false);
         const juce::ScopedLock lock (task.spectrumLock);
         std::fill (task.spectrumDB.begin(), task.spectrumDB.end(), level);
@@ -56,6 +56,24 @@ TEST_F (SpectrumAnalyserTest, FirstPointAndTopOfAKnownSpectrum)
     EXPECT_NEAR (start.x, plot().getXCoordinateForFrequency (binFrequency), 1.0e-3f);
     EXPECT_NEAR (start.y, plot().getYCoordinateForDecibels (-10.0f), 1.0e-3f);
     EXPECT_NEAR (analyser().getOutputTop(), plot().getYCoordinateForDecibels (12.0f), 1.0e-3f);
+}
+
+// The bins' places are kept between ticks: a narrower view and bins of another rate move them.
+TEST_F (SpectrumAnalyserTest, OutlineFollowsTheViewsWidthAndTheTasksRate)
+{
+    publishOutputLevels (-10.0f);
+    analyser().updateSpectra();
+
+    editor.setBounds (editor.getBounds().withWidth (editor.getWidth() / 2));
+    analyser().updateSpectra();
+    EXPECT_NEAR (firstPoint (analyser().getOutputPath()).x,
+                 plot().getXCoordinateForFrequency (2.0f * 24000.0f / 4097.0f), 1.0e-3f);
+
+    // At 44.1 kHz as many bins as at 48 kHz, closer together.
+    publishOutputLevels (-10.0f, -1, 0.0f, 44100.0);
+    analyser().updateSpectra();
+    EXPECT_NEAR (firstPoint (analyser().getOutputPath()).x,
+                 plot().getXCoordinateForFrequency (2.0f * 22050.0f / 4097.0f), 1.0e-3f);
 }
 
 TEST_F (SpectrumAnalyserTest, LevelsAboveTheViewPutTheTopAtZero)
