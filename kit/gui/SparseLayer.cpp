@@ -8,36 +8,30 @@ namespace kit
 namespace
 {
     template <typename DestinationPixel>
-    void blendSparseRun (const juce::Image::BitmapData& source, juce::Image::BitmapData& destination, int y, int start,
-                         int end)
+    void blendSparseRun (const juce::PixelARGB* from, juce::Image::BitmapData& destination, int y, int start, int end)
     {
         auto* to = reinterpret_cast<DestinationPixel*> (destination.getPixelPointer (start, y));
-        const auto* from = reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (start, y));
-        for (auto x = start; x < end; ++x)
+        for (auto x = start; x < end; ++x, ++from)
         {
             to->blend (*from);
             to = juce::addBytesToPointer (to, destination.pixelStride);
-            from = juce::addBytesToPointer (from, source.pixelStride);
         }
     }
 
     /** An opaque pixel blended replaces the one below: onto ARGB the run is copied as it stands. */
-    void copyOpaqueRun (const juce::Image::BitmapData& source, juce::Image::BitmapData& destination, int y, int start,
-                        int end)
+    void copyOpaqueRun (const juce::PixelARGB* from, juce::Image::BitmapData& destination, int y, int start, int end)
     {
         if (destination.pixelFormat == juce::Image::ARGB)
         {
-            std::memcpy (destination.getPixelPointer (start, y), source.getPixelPointer (start, y),
+            std::memcpy (destination.getPixelPointer (start, y), from,
                          (size_t) (end - start) * sizeof (juce::PixelARGB));
             return;
         }
         auto* to = reinterpret_cast<juce::PixelRGB*> (destination.getPixelPointer (start, y));
-        const auto* from = reinterpret_cast<const juce::PixelARGB*> (source.getPixelPointer (start, y));
-        for (auto x = start; x < end; ++x)
+        for (auto x = start; x < end; ++x, ++from)
         {
             to->set (*from);
             to = juce::addBytesToPointer (to, destination.pixelStride);
-            from = juce::addBytesToPointer (from, source.pixelStride);
         }
     }
 } // namespace
@@ -46,6 +40,7 @@ void SparseLayer::setImage (const juce::Image& layerImage)
 {
     image = layerImage.isValid() ? layerImage.convertedToFormat (juce::Image::ARGB) : juce::Image();
     runs.clear();
+    runPixels.clear();
     if (! image.isValid())
         return;
 
@@ -53,14 +48,15 @@ void SparseLayer::setImage (const juce::Image& layerImage)
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
         {
-            const auto alpha = reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getAlpha();
-            if (alpha == 0)
+            const auto pixel = *reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y));
+            if (pixel.getAlpha() == 0)
                 continue;
-            const auto opaque = alpha == 0xff;
+            const auto opaque = pixel.getAlpha() == 0xff;
             if (! runs.empty() && runs.back().y == y && runs.back().end == x && runs.back().opaque == opaque)
                 runs.back().end = x + 1;
             else
-                runs.push_back ({ y, x, x + 1, opaque });
+                runs.push_back ({ y, x, x + 1, opaque, runPixels.size() });
+            runPixels.push_back (pixel);
         }
 }
 
@@ -70,7 +66,6 @@ void SparseLayer::blendOnto (juce::Image& destination, juce::Rectangle<int> area
     if (area.isEmpty())
         return;
 
-    const juce::Image::BitmapData source (image, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData pixels (destination, juce::Image::BitmapData::readWrite);
     const auto isRGB = destination.getFormat() == juce::Image::RGB;
 
@@ -82,12 +77,13 @@ void SparseLayer::blendOnto (juce::Image& destination, juce::Rectangle<int> area
         const auto end = juce::jmin (run->end, area.getRight());
         if (start >= end)
             continue;
+        const auto* from = runPixels.data() + run->firstPixel + (size_t) (start - run->start);
         if (run->opaque)
-            copyOpaqueRun (source, pixels, run->y, start, end);
+            copyOpaqueRun (from, pixels, run->y, start, end);
         else if (isRGB)
-            blendSparseRun<juce::PixelRGB> (source, pixels, run->y, start, end);
+            blendSparseRun<juce::PixelRGB> (from, pixels, run->y, start, end);
         else
-            blendSparseRun<juce::PixelARGB> (source, pixels, run->y, start, end);
+            blendSparseRun<juce::PixelARGB> (from, pixels, run->y, start, end);
     }
 }
 } // namespace kit

@@ -35,10 +35,15 @@ private:
         int end = 0;
         // Every pixel of the run is opaque: it replaces what lies below.
         bool opaque = false;
+        // Where the run's pixels start in runPixels.
+        size_t firstPixel = 0;
     };
 
     juce::Image image;
     // Ordered by row, then by column.
     std::vector<Run> runs;
+    // The runs' pixels one after another, so a blend reads them in order rather than a row of the
+    // layer's picture apart.
+    std::vector<juce::PixelARGB> runPixels;
 };
 } // namespace kit
