@@ -66,8 +66,9 @@ public:
         that has the plot's origin at its top left. Only their visible pixels are touched. */
     void blendLayerOnto (juce::Image& frame, juce::Rectangle<int> area);
 
-    /** Set by an owner that has blended the layer into its own picture for the paint under way
-        (blendLayerOnto): paint then draws nothing. The handles paint themselves either way. */
+    /** Set by an owner that has blended the layer itself for the paint under way (blendLayerOnto,
+        into the window's pixels or a picture of its own): paint then draws nothing. The handles
+        paint themselves either way. */
     bool layerComposedByOwner = false;
 
     /** Marks the band as the selected one; -1 selects none. */
