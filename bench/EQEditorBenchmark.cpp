@@ -79,6 +79,20 @@ struct EQEditorScene
         }
     }
 
+    /** A tick: the outlines rebuilt and the whole editor painted. */
+    void paintTick (juce::Graphics& g)
+    {
+        editor.spectrumAnalyser.updateSpectra();
+        editor.paintEntireComponent (g, false);
+    }
+
+    /** The editor's own paint: background, spectra and layer, without the handles. */
+    void paintEditorItself (juce::Graphics& g)
+    {
+        editor.paint (g);
+        editor.paintOverChildren (g);
+    }
+
     const juce::ScopedJuceInitialiser_GUI juce;
     velmora::lnf::DefaultLookScope look;
     velmora::PluginProcessor processor;
@@ -91,23 +105,13 @@ struct EQEditorScene
 void equaliserEditorFrame (benchmark::State& state)
 {
     EQEditorScene scene;
-    scene.run (state,
-               [&] (juce::Graphics& g)
-               {
-                   scene.editor.spectrumAnalyser.updateSpectra();
-                   scene.editor.paintEntireComponent (g, false);
-               });
+    scene.run (state, [&] (juce::Graphics& g) { scene.paintTick (g); });
 }
 
 void equaliserEditorFrameInWindow (benchmark::State& state)
 {
     EQEditorScene scene;
-    scene.runInWindow (state,
-                       [&] (juce::Graphics& g)
-                       {
-                           scene.editor.spectrumAnalyser.updateSpectra();
-                           scene.editor.paintEntireComponent (g, false);
-                       });
+    scene.runInWindow (state, [&] (juce::Graphics& g) { scene.paintTick (g); });
 }
 
 void equaliserEditorStepOutlines (benchmark::State& state)
@@ -119,23 +123,13 @@ void equaliserEditorStepOutlines (benchmark::State& state)
 void equaliserEditorStepEditorPaint (benchmark::State& state)
 {
     EQEditorScene scene;
-    scene.run (state,
-               [&] (juce::Graphics& g)
-               {
-                   scene.editor.paint (g);
-                   scene.editor.paintOverChildren (g);
-               });
+    scene.run (state, [&] (juce::Graphics& g) { scene.paintEditorItself (g); });
 }
 
 void equaliserEditorStepEditorPaintInWindow (benchmark::State& state)
 {
     EQEditorScene scene;
-    scene.runInWindow (state,
-                       [&] (juce::Graphics& g)
-                       {
-                           scene.editor.paint (g);
-                           scene.editor.paintOverChildren (g);
-                       });
+    scene.runInWindow (state, [&] (juce::Graphics& g) { scene.paintEditorItself (g); });
 }
 
 void equaliserEditorStepSpectra (benchmark::State& state)
