@@ -6,27 +6,54 @@ namespace kit
 {
 namespace
 {
+    /** The row of the image a filler is on, and its pixels. */
     template <typename DestinationPixel>
-    DestinationPixel* pixelIn (juce::uint8* line, const juce::Image::BitmapData& pixels, int x) noexcept
+    class DestinationRow
     {
-        return reinterpret_cast<DestinationPixel*> (line + x * pixels.pixelStride);
-    }
+    protected:
+        explicit DestinationRow (juce::Image::BitmapData& destinationPixels)
+            : destination (destinationPixels)
+        {
+        }
+
+        void moveToRow (int y) noexcept { line = destination.getLinePointer (y); }
+
+        DestinationPixel* pixel (int x) const noexcept
+        {
+            return reinterpret_cast<DestinationPixel*> (line + x * destination.pixelStride);
+        }
+
+        DestinationPixel* next (DestinationPixel* p) const noexcept
+        {
+            return juce::addBytesToPointer (p, destination.pixelStride);
+        }
+
+        juce::Image::BitmapData& destination;
+
+    private:
+        juce::uint8* line = nullptr;
+    };
 
     /** Blends each row's one colour where the shape covers the row, as JUCE's solid colour and
         linear gradient fillers blend it. */
     template <typename DestinationPixel>
-    class RowColourFiller
+    class RowColourFiller : private DestinationRow<DestinationPixel>
     {
+        using Row = DestinationRow<DestinationPixel>;
+        using Row::destination;
+        using Row::next;
+        using Row::pixel;
+
     public:
         RowColourFiller (juce::Image::BitmapData& destinationPixels, const juce::Image::BitmapData& rowColourPixels)
-            : destination (destinationPixels)
+            : Row (destinationPixels)
             , rowColours (rowColourPixels)
         {
         }
 
         void setEdgeTableYPos (int y) noexcept
         {
-            line = destination.getLinePointer (y);
+            Row::moveToRow (y);
             colour = *reinterpret_cast<const juce::PixelARGB*> (rowColours.getLinePointer (y));
             opaque = colour.getAlpha() == 0xff;
         }
@@ -69,16 +96,7 @@ namespace
                     p->blend (colour);
         }
 
-        DestinationPixel* pixel (int x) const noexcept { return pixelIn<DestinationPixel> (line, destination, x); }
-
-        DestinationPixel* next (DestinationPixel* p) const noexcept
-        {
-            return juce::addBytesToPointer (p, destination.pixelStride);
-        }
-
-        juce::Image::BitmapData& destination;
         const juce::Image::BitmapData& rowColours;
-        juce::uint8* line = nullptr;
         juce::PixelARGB colour;
         bool opaque = false;
     };
@@ -86,12 +104,16 @@ namespace
     /** Blends a radial gradient's colours where the shape covers, picking each pixel's colour with
         JUCE's own arithmetic (the distance in doubles, rounded into the same lookup table). */
     template <typename DestinationPixel>
-    class RadialColourFiller
+    class RadialColourFiller : private DestinationRow<DestinationPixel>
     {
+        using Row = DestinationRow<DestinationPixel>;
+        using Row::next;
+        using Row::pixel;
+
     public:
         RadialColourFiller (juce::Image::BitmapData& destinationPixels, const juce::ColourGradient& gradient,
                             const juce::PixelARGB* colours, int lastEntry)
-            : destination (destinationPixels)
+            : Row (destinationPixels)
             , lookupTable (colours)
             , numEntries (lastEntry)
             , centreX (gradient.point1.x)
@@ -104,7 +126,7 @@ namespace
 
         void setEdgeTableYPos (int y) noexcept
         {
-            line = destination.getLinePointer (y);
+            Row::moveToRow (y);
             dySquared = y - centreY;
             dySquared *= dySquared;
         }
@@ -138,19 +160,10 @@ namespace
                                    : juce::roundToInt (std::sqrt (distanceSquared) * entriesPerPixel)];
         }
 
-        DestinationPixel* pixel (int x) const noexcept { return pixelIn<DestinationPixel> (line, destination, x); }
-
-        DestinationPixel* next (DestinationPixel* p) const noexcept
-        {
-            return juce::addBytesToPointer (p, destination.pixelStride);
-        }
-
-        juce::Image::BitmapData& destination;
         const juce::PixelARGB* const lookupTable;
         const int numEntries;
         const double centreX, centreY;
         double maxDistanceSquared = 0.0, entriesPerPixel = 0.0, dySquared = 0.0;
-        juce::uint8* line = nullptr;
     };
 
     bool takesGradient (const juce::ColourGradient& gradient)
