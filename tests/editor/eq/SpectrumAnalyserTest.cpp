@@ -218,7 +218,7 @@ TEST_F (SpectrumAnalyserTest, OutputFilledAboveTheInputLooksAsIfFilledWhole)
     }
 }
 
-// The editor draws the spectra into its own frame, where vertical gradients take a faster fill.
+// The editor draws the spectra into its own frame, where the shapes are filled directly.
 TEST_F (SpectrumAnalyserTest, SpectraDrawnIntoTheEditorsFrameLookAsPainted)
 {
     for (auto harmonicsOn : { false, true })
