@@ -105,6 +105,9 @@ TEST (Vst3Concurrency, StateSetFromAnotherThreadWhileProcessingArrivesWhole)
     const kelvane::test::ScopedJuceAssertionsExpected settingOffTheMessageThread {
         { "juce_VST3PluginFormat.cpp", 2994 }, { "juce_VST3PluginFormat.cpp", 3635 }
     };
+    // The state is set while blocks are being processed: the audio thread has begun before it.
+    while (blocks.load() == 0)
+        std::this_thread::yield();
     std::thread loader (
         [&]
         {
