@@ -46,7 +46,7 @@ void spectrumPeakHold (benchmark::State& state, bool falling)
     constexpr int numBins = 4097;
     const velmora::SpectrumAnalyserTask::SpectrumPeakHold peakHold (numBins);
     std::vector<float> levels (numBins), held (numBins);
-    std::vector<int> candidates (numBins);
+    std::vector<float> largestFrom (numBins);
 
     juce::Random random (11);
     for (size_t i = 0; i < levels.size(); ++i)
@@ -54,7 +54,7 @@ void spectrumPeakHold (benchmark::State& state, bool falling)
 
     for (auto _ : state)
     {
-        peakHold.hold (levels, held, candidates);
+        peakHold.hold (levels, held, largestFrom);
         benchmark::DoNotOptimize (held.data());
     }
 }

@@ -1,5 +1,7 @@
 #include "source/engine/dsp/SpectrumAnalyserBackgroundTask.h"
 
+#include <xsimd/xsimd.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,7 +69,7 @@ void SpectrumAnalyserBackgroundTask::prepareTask (double sampleRate, int, int& r
     numBins = fftSize / 2 + 1;
     fftWorkspace = tables->fft.makeWorkspace();
     levelsDB.assign (static_cast<size_t> (numBins), 0.0f);
-    peakCandidates.assign (static_cast<size_t> (numBins), 0);
+    peakLargestFrom.assign (static_cast<size_t> (numBins), 0.0f);
 
     requestedBlockSize = fftSize;
     waitMilliseconds = waitBetweenRunsMilliseconds;
@@ -100,7 +102,7 @@ void SpectrumAnalyserBackgroundTask::runTask (const juce::AudioBuffer<float>& da
 
     // The transform runs outside the lock: the view waits only for the hold and the smoothing.
     const juce::ScopedLock lock (spectrumLock);
-    tables->peakHold.hold (levelsDB, spectrumDB, peakCandidates);
+    tables->peakHold.hold (levelsDB, spectrumDB, peakLargestFrom);
     smoothSpectrum();
 }
 
@@ -120,11 +122,25 @@ void SpectrumAnalyserBackgroundTask::mixToMono (const juce::AudioBuffer<float>& 
 
 void SpectrumAnalyserBackgroundTask::computeLevelsDB() noexcept
 {
+    using Batch = xsimd::batch<float, xsimd::sse2>;
+
     // 2 / numBins, not 2 / N: a full-scale sine in the middle of a bin reads about +6 dB.
     const auto scale = 2.0f / static_cast<float> (numBins);
 
-    for (auto& level : levelsDB)
-        level = juce::Decibels::gainToDecibels (level * scale, silenceDB);
+    // Four bins at a time: the library's scalar log10 was most of a run's cost. Its levels agree
+    // with the scalar ones to within a few units in the last place, as juce::Decibels takes them.
+    auto* level = levelsDB.data();
+    const auto numLevels = levelsDB.size();
+    const auto vectorised = numLevels - numLevels % Batch::size;
+    for (size_t i = 0; i < vectorised; i += Batch::size)
+    {
+        const auto gain = Batch::load_unaligned (level + i) * scale;
+        const auto decibels = xsimd::max (xsimd::log10 (gain) * 20.0f, Batch (silenceDB));
+        xsimd::select (gain > 0.0f, decibels, Batch (silenceDB)).store_unaligned (level + i);
+    }
+
+    for (auto i = vectorised; i < numLevels; ++i)
+        level[i] = juce::Decibels::gainToDecibels (level[i] * scale, silenceDB);
 }
 
 void SpectrumAnalyserBackgroundTask::smoothSpectrum() noexcept

@@ -77,8 +77,8 @@ private:
     RealMagnitudeTransform::Workspace fftWorkspace;
     // The run's magnitudes, then its levels in dB, then those normalised.
     std::vector<float> levelsDB;
-    // The peak hold's working storage, one index per bin.
-    std::vector<int> peakCandidates;
+    // The peak hold's working storage, one level per bin.
+    std::vector<float> peakLargestFrom;
 
     // Under spectrumLock: the smoothing state, equal to spectrumDB after every run.
     std::vector<float> smoothedDB;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora::SpectrumAnalyserTask
 {
@@ -24,46 +25,42 @@ SpectrumPeakHold::SpectrumPeakHold (int numLevels)
 }
 
 void SpectrumPeakHold::hold (const std::vector<float>& levels, std::vector<float>& held,
-                             std::vector<int>& candidates) const noexcept
+                             std::vector<float>& largestFrom) const noexcept
 {
     jassert (levels.size() == neighbourhoods.size() && held.size() == neighbourhoods.size() &&
-             candidates.size() >= neighbourhoods.size());
+             largestFrom.size() >= neighbourhoods.size());
 
     // Both ends of a neighbourhood only move up with i. A backward pass over a stretch of levels
     // finds, for each index in it, the largest level from there to the stretch's end; the levels
     // that enter after the stretch are followed forwards. A neighbourhood that starts inside the
     // stretch takes the larger of the two; one that starts past it begins a new stretch. The
     // stretches do not overlap, so each level is passed once backwards and compared once
-    // forwards, even where the largest level leaves the neighbourhood at every step. Of equal
-    // levels the later one is taken throughout.
+    // forwards. Only largest values are carried, never where they are: a max has no branch to
+    // mispredict on noise, and equal levels are the same value whichever of them is taken.
     const auto* level = levels.data();
-    auto* largestFrom = candidates.data();
+    auto* suffixLargest = largestFrom.data();
+    constexpr auto nothing = -std::numeric_limits<float>::infinity();
     auto stretchEnd = 0;
-    auto largestAfterStretch = -1;
+    auto largestAfterStretch = nothing;
     auto entered = 0;
     for (size_t i = 0; i < neighbourhoods.size(); ++i)
     {
         const auto [first, end] = neighbourhoods[i];
 
         for (; entered < end; ++entered)
-            if (largestAfterStretch < 0 || level[entered] >= level[largestAfterStretch])
-                largestAfterStretch = entered;
+            largestAfterStretch = std::max (largestAfterStretch, level[entered]);
 
         if (first >= stretchEnd)
         {
-            largestFrom[end - 1] = end - 1;
+            suffixLargest[end - 1] = level[end - 1];
             for (auto j = end - 2; j >= first; --j)
-                largestFrom[j] = level[j] > level[largestFrom[j + 1]] ? j : largestFrom[j + 1];
+                suffixLargest[j] = std::max (level[j], suffixLargest[j + 1]);
 
             stretchEnd = end;
-            largestAfterStretch = -1;
+            largestAfterStretch = nothing;
         }
 
-        auto largest = largestFrom[first];
-        if (largestAfterStretch >= 0 && level[largestAfterStretch] >= level[largest])
-            largest = largestAfterStretch;
-
-        held[i] = level[largest];
+        held[i] = std::max (suffixLargest[first], largestAfterStretch);
     }
 }
 } // namespace velmora::SpectrumAnalyserTask

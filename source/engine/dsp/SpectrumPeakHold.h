@@ -11,7 +11,7 @@ namespace velmora::SpectrumAnalyserTask
 
     The neighbourhoods depend on the number of bins alone, so they are computed once, with the
     other tables of an analysis size, and shared by every analyser of that size. Threads: hold()
-    is const and may run on several threads at once, each with its own candidates.
+    is const and may run on several threads at once, each with its own working storage.
 */
 class SpectrumPeakHold
 {
@@ -22,11 +22,11 @@ public:
     /**
         Writes the held levels of levelsDB into heldDB; both have as many values as the hold has
         bins.
-        candidates is the hold's working storage, with room for as many indices: it never grows,
+        largestFrom is the hold's working storage, with room for as many values: it never grows,
         so the hold never allocates.
     */
     void hold (const std::vector<float>& levelsDB, std::vector<float>& heldDB,
-               std::vector<int>& candidates) const noexcept;
+               std::vector<float>& largestFrom) const noexcept;
 
 private:
     /** Bin i's neighbourhood: the bins from first up to but excluding end. */

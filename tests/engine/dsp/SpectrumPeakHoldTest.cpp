@@ -15,8 +15,8 @@ std::vector<float> holdLevels (const std::vector<float>& levels)
 {
     const SpectrumPeakHold peakHold (static_cast<int> (levels.size()));
     std::vector<float> held (levels.size());
-    std::vector<int> candidates (levels.size());
-    peakHold.hold (levels, held, candidates);
+    std::vector<float> largestFrom (levels.size());
+    peakHold.hold (levels, held, largestFrom);
     return held;
 }
 
