@@ -52,13 +52,19 @@ void AudioRingBuffer::readNewest (juce::AudioBuffer<float>& destination) const n
     const auto mask = ringSize - 1;
     const auto numRead = std::min (rings.size(), static_cast<size_t> (destination.getNumChannels()));
 
+    // The newest samples are at most two stretches of the ring: up to its end, then from its start.
+    const auto first = start & mask;
+    const auto firstLength = std::min (count, ringSize - first);
+
     for (size_t channel = 0; channel < numRead; ++channel)
     {
         auto* target = destination.getWritePointer (static_cast<int> (channel));
-        const auto& ring = rings[channel];
+        const auto* ring = rings[channel].get();
 
-        for (size_t i = 0; i < count; ++i)
-            target[i] = ring[(start + i) & mask].load (std::memory_order_relaxed);
+        for (size_t i = 0; i < firstLength; ++i)
+            target[i] = ring[first + i].load (std::memory_order_relaxed);
+        for (size_t i = firstLength; i < count; ++i)
+            target[i] = ring[i - firstLength].load (std::memory_order_relaxed);
     }
 }
 
