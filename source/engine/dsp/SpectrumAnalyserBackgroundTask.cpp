@@ -10,6 +10,9 @@ namespace velmora::SpectrumAnalyserTask
 namespace
 {
     constexpr float silenceDB = -100.0f;
+    // Above any level a finite magnitude gives (about 770 dB); an overflowing transform's infinite
+    // magnitude reads this, so that the normalisation stays finite.
+    constexpr float ceilingDB = 1000.0f;
     constexpr float headroomDB = 6.0f;
     constexpr float smoothingKeep = 0.85f;
     constexpr float smoothingTake = 0.15f;
@@ -135,12 +138,13 @@ void SpectrumAnalyserBackgroundTask::computeLevelsDB() noexcept
     for (size_t i = 0; i < vectorised; i += Batch::size)
     {
         const auto gain = Batch::load_unaligned (level + i) * scale;
-        const auto decibels = xsimd::max (xsimd::log10 (gain) * 20.0f, Batch (silenceDB));
+        const auto decibels =
+            xsimd::min (xsimd::max (xsimd::log10 (gain) * 20.0f, Batch (silenceDB)), Batch (ceilingDB));
         xsimd::select (gain > 0.0f, decibels, Batch (silenceDB)).store_unaligned (level + i);
     }
 
     for (auto i = vectorised; i < numLevels; ++i)
-        level[i] = juce::Decibels::gainToDecibels (level[i] * scale, silenceDB);
+        level[i] = std::min (juce::Decibels::gainToDecibels (level[i] * scale, silenceDB), ceilingDB);
 }
 
 void SpectrumAnalyserBackgroundTask::smoothSpectrum() noexcept

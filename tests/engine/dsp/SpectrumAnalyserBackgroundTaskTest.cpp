@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -183,6 +185,37 @@ std::vector<float> spectrumAfterRuns (DirectSpectrumTask& task, const juce::Audi
     for (int run = 0; run < 20; ++run)
         task.runTask (input);
     return task.readSpectrum();
+}
+
+TEST (SpectrumAnalyserTaskTest, AHugeOrNonFiniteSampleLeavesNoTraceOnceItHasPassed)
+{
+    // One bad sample from upstream (a broken hosted plug-in, say) must not stick. The largest float
+    // overflows the transform into infinite magnitudes; an infinite level made the normalised ones
+    // NaN, the smoothing carried them forever, and the view lost its outline until it was reset.
+    const auto clean = makeSine (8192, 1000.37 / 8192.0, 0.7f, 0.2f);
+    DirectSpectrumTask reference;
+    reference.prepareForDisplay (48000.0);
+    const auto settled = settledSpectrum (reference, clean);
+
+    for (const auto bad : { std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() })
+    {
+        DirectSpectrumTask task;
+        task.prepareForDisplay (48000.0);
+        task.resetTask();
+        auto polluted = clean;
+        polluted.setSample (0, 4000, bad);
+
+        task.runTask (polluted);
+        for (const auto level : task.readSpectrum())
+            ASSERT_TRUE (std::isfinite (level)) << bad << " in the input";
+
+        for (int run = 0; run < 200; ++run)
+            task.runTask (clean);
+        const auto after = task.readSpectrum();
+        for (size_t bin = 0; bin < after.size(); ++bin)
+            ASSERT_NEAR (after[bin], settled[bin], 1.0e-3f) << bad << " in the input, bin " << bin;
+    }
 }
 
 TEST (SpectrumAnalyserTaskTest, TablesAreOneCopyPerSizeWhileAnAnalyserHoldsThem)
