@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/gui/PresetNameEditor.h"
 #include "kit/presets/FileInterface.h"
 #include "kit/presets/PresetManager.h"
 
@@ -85,7 +86,7 @@ private:
     juce::DrawableButton prevButton { "Previous", juce::DrawableButton::ImageOnButtonBackground };
     juce::DrawableButton nextButton { "Next", juce::DrawableButton::ImageOnButtonBackground };
     juce::Label presetNameLabel;
-    juce::TextEditor presetNameEditor;
+    PresetNameEditor presetNameEditor;
 
     std::optional<nlohmann::json> stateToSave; // set while the name editor asks for a name
     std::unique_ptr<juce::AlertWindow> messageBox;
