@@ -310,6 +310,44 @@ TEST (PluginProcessorSwitching, DryPathContinuesThroughEverySwitch)
     }
 }
 
+TEST (PluginProcessorSwitching, AfterAResetThePassThroughsSamplesReachTheMixedDryPath)
+{
+    // A host stops (and resets) the effect, then plays with it switched off: the pass-through
+    // refills the dry line after the reset, so switching processing back on continues the dry
+    // signal from its first sample.
+    const struct
+    {
+        OffSwitch offSwitch;
+        int numChannels;
+    } cases[] = {
+        { OffSwitch::band, 2 }, { OffSwitch::hostBypass, 2 }, { OffSwitch::band, 1 }, { OffSwitch::hostBypass, 1 }
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = juce::String (c.offSwitch == OffSwitch::band ? "band switch" : "host bypass") + ", " +
+                          juce::String (c.numChannels) + " channel(s)";
+        PreparedProcessor prepared (48000.0, processorBlockSize, c.numChannels);
+        setDryOnly (prepared, -30.0f);
+
+        constexpr int firstOff = settleBlocks, firstOnAgain = settleBlocks + 3, numBlocks = settleBlocks + 5;
+        const auto input = makeNoise (c.numChannels, numBlocks * processorBlockSize, 0.5f, 10);
+        const auto output = processSwitching (
+            prepared, input, c.offSwitch, [&] (int block) { return block >= firstOff && block < firstOnAgain; },
+            [&] (int block)
+            {
+                if (block == firstOff)
+                    prepared.processor.reset();
+            });
+
+        const auto gain = juce::Decibels::decibelsToGain (-30.0f);
+        EXPECT_EQ (maxErrorFromDelayedInput (output, input, prepared.oversamplingLatency(),
+                                             firstOnAgain * processorBlockSize, output.getNumSamples(), gain),
+                   0.0f)
+            << name;
+    }
+}
+
 TEST (PluginProcessorSwitching, ResetKeepsThePassThroughAndSilencesTheMixedDryPath)
 {
     // A host resets the effect when it stops processing. The pass-through keeps its history, as

@@ -58,12 +58,21 @@ void DryWetMixer::silenceSamplesFromBeforeReset (const juce::dsp::AudioBlock<flo
     const auto fromBeforeReset = juce::jlimit (0, numSamples, dryLine.getDelay() - samplesPushedSinceReset);
     if (fromBeforeReset > 0)
         delayed.getSubBlock (0, (size_t) fromBeforeReset).clear();
+    countSamplesSinceReset (numSamples);
+}
+
+void DryWetMixer::countSamplesSinceReset (int numSamples) noexcept
+{
     samplesPushedSinceReset = juce::jmin (samplesPushedSinceReset + numSamples, dryLine.getMaximumDelayInSamples());
 }
 
 void DryWetMixer::delayDrySamples (const juce::dsp::AudioBlock<float>& samples) noexcept
 {
     dryLine.process (samples);
+
+    // The line now holds these samples for the mix too: a switch back to processing continues
+    // them instead of treating them as from before the reset.
+    countSamplesSinceReset ((int) samples.getNumSamples());
 }
 
 void DryWetMixer::mixWetSamples (const juce::dsp::AudioBlock<float>& wetSamples) noexcept

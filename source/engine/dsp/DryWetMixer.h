@@ -54,13 +54,14 @@ public:
 
 private:
     void silenceSamplesFromBeforeReset (const juce::dsp::AudioBlock<float>& delayed) noexcept;
+    void countSamplesSinceReset (int numSamples) noexcept;
 
     static constexpr double rampSeconds = 0.05;
 
     kit::DelayLine<float> dryLine;
     juce::AudioBuffer<float> dryBlock; // the delayed dry samples of the block; sized in prepare
     int dryChannels = 0, drySamples = 0;
-    int samplesPushedSinceReset = 0; // counts up to the largest latency, then stays there
+    int samplesPushedSinceReset = 0; // through either path; counts up to the largest latency, then stays there
     juce::SmoothedValue<float> dryVolume { 0.0f }, wetVolume { 1.0f };
     double sampleRate = 44100.0;
 };
