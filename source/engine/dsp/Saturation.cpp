@@ -6,7 +6,8 @@ namespace velmora
 {
 namespace
 {
-    using Batch = xsimd::batch<float, xsimd::sse2>;
+    // Four lanes on any target: the two channels and two silent lanes.
+    using Batch = xsimd::make_sized_batch_t<float, 4>;
 
     constexpr double driveRampSeconds = 0.05;
 

@@ -125,12 +125,13 @@ void SpectrumAnalyserBackgroundTask::mixToMono (const juce::AudioBuffer<float>& 
 
 void SpectrumAnalyserBackgroundTask::computeLevelsDB() noexcept
 {
-    using Batch = xsimd::batch<float, xsimd::sse2>;
+    // The widest batch the build's target offers.
+    using Batch = xsimd::batch<float>;
 
     // 2 / numBins, not 2 / N: a full-scale sine in the middle of a bin reads about +6 dB.
     const auto scale = 2.0f / static_cast<float> (numBins);
 
-    // Four bins at a time: the library's scalar log10 was most of a run's cost. Its levels agree
+    // A batch of bins at a time: the library's scalar log10 was most of a run's cost. Its levels agree
     // with the scalar ones to within a few units in the last place, as juce::Decibels takes them.
     auto* level = levelsDB.data();
     const auto numLevels = levelsDB.size();
