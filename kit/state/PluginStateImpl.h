@@ -33,7 +33,7 @@ public:
 
     ParameterListeners& getParameterListeners() override { return *listeners; }
 
-private:
+protected:
     void loadOnMessageThread (const juce::MemoryBlock& data) override
     {
         if (auto version = Serializer::deserialize (data.getData(), data.getSize(), params, nonParams))
@@ -42,6 +42,7 @@ private:
         listeners->updateBroadcastersFromMessageThread();
     }
 
+private:
     std::unique_ptr<ParameterListeners> listeners;
 };
 } // namespace kit

@@ -44,13 +44,15 @@ public:
         changeSignal (newValue);
     }
 
-    /** Sets the new value only while the stored one still equals `expected`, as one step against
-        every other get and set; fires changeSignal as set() does. True when the value was set. */
-    bool setIfStill (const T& expected, T newValue)
+    /** Sets the new value only while `shouldSet()` holds, asked under the value's lock, so that
+        no other get or set comes between the test and the change; fires changeSignal as set()
+        does. True when the test held. */
+    template <typename Condition>
+    bool setIf (Condition&& shouldSet, T newValue)
     {
         {
             const std::scoped_lock lock (valueLock);
-            if (value != expected)
+            if (! shouldSet())
                 return false;
             if (value == newValue)
                 return true;

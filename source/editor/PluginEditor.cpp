@@ -124,10 +124,7 @@ void PluginEditor::restoreEditorSize()
 void PluginEditor::clearActivePlugin()
 {
     pluginWindow.clearHostedEditor();
-
-    auto& nonParams = pluginProcessor.getState().nonParams;
-    nonParams.hostedPluginState.set ({});
-    nonParams.hostedPluginIdentifier.set ({});
+    pluginProcessor.getState().nonParams.setHostedPlugin ({}, {});
 }
 
 void PluginEditor::updateNewActivePlugin (const juce::String& fileOrIdentifier, const juce::String& state)
@@ -149,9 +146,7 @@ void PluginEditor::updateNewActivePlugin (const juce::String& fileOrIdentifier, 
             if (safeThis == nullptr)
                 return;
 
-            auto& nonParams = safeThis->pluginProcessor.getState().nonParams;
-            nonParams.hostedPluginState.set (state);
-            nonParams.hostedPluginIdentifier.set (fileOrIdentifier);
+            safeThis->pluginProcessor.getState().nonParams.setHostedPlugin (fileOrIdentifier, state);
         });
 }
 

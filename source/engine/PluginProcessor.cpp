@@ -260,22 +260,19 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::storeHostedPluginState()
 {
-    // The hosted plug-in writes its state outside every lock, and a state load on the message
-    // thread may change the slot meanwhile (the state text first, then the identifier). The older
-    // state must never overwrite what the load put there: it is stored only over the text read
-    // before the snapshot, and taken back if the identifier changed while it was being stored.
-    auto& stateText = state.nonParams.hostedPluginState;
-    const auto textBefore = stateText.get();
+    // The hosted plug-in writes its state outside every lock, and the message thread may change
+    // the pair meanwhile (a state load, a plug-in picked). What a change brings is never
+    // overwritten: the state is stored only when no change was under way before the snapshot or
+    // began after it.
+    auto& nonParams = state.nonParams;
+    const auto mark = nonParams.markHostedPluginChanges();
+    if (! mark.has_value())
+        return;
 
     // Without a state of its own the identifier keeps the state text it was given.
     const auto hosted = snapshotHostedPlugin();
-    if (! hosted.state.has_value())
-        return;
-
-    const auto storedText = hosted.state->toBase64Encoding();
-    if (stateText.setIfStill (textBefore, storedText) &&
-        state.nonParams.hostedPluginIdentifier.get() != hosted.identifier)
-        stateText.setIfStill (storedText, textBefore);
+    if (hosted.state.has_value())
+        nonParams.storeHostedPluginStateSince (*mark, hosted.state->toBase64Encoding());
 }
 
 PluginProcessor::HostedPluginSnapshot PluginProcessor::snapshotHostedPlugin() const

@@ -43,10 +43,15 @@ public:
         if (writeState)
             writeState (destData);
     }
-    void setStateInformation (const void*, int) override {}
+    void setStateInformation (const void* data, int numBytes) override
+    {
+        restoredStates.emplace_back (data, (size_t) numBytes);
+    }
 
     /** Writes the instance's state when set; a test may do more meanwhile. Any thread. */
     std::function<void (juce::MemoryBlock&)> writeState;
+    /** Every state restored into the instance, in order. Message thread. */
+    std::vector<juce::MemoryBlock> restoredStates;
     std::atomic<int> preparations { 0 };
     std::atomic<int> releases { 0 };
 

@@ -3,9 +3,21 @@
 #include "kit/state/NonParamState.h"
 #include "kit/state/StateValue.h"
 
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
 namespace velmora
 {
-/** The effect's values saved with its state that are not parameters, in saved order. */
+/**
+    The effect's values saved with its state that are not parameters, in saved order.
+
+    The hosted plug-in's identity is a pair, its state text and its identifier, that the message
+    thread changes as one (text first, then identifier): a state load, a plug-in picked in the
+    window. A save, on any thread, stores the hosted instance's current state into the text only
+    when no such change began after it looked at the pair, so it can neither mix the old plug-in's
+    state into a new identifier nor drop the text a load brought.
+*/
 class PluginNonParameterState : public kit::NonParamState
 {
 public:
@@ -19,5 +31,28 @@ public:
 
     /** The hosted plug-in's description file or identifier; empty for none. */
     kit::StateValue<juce::String> hostedPluginIdentifier { "file_or_identifier", {} };
+
+    /** Sets the state text, then the identifier, as one change of the pair. Message thread. */
+    void setHostedPlugin (const juce::String& identifier, const juce::String& stateText);
+
+    /** Marks a change of the pair made value by value (a state load) from here to the matching
+        endHostedPluginChange; changes may nest. Message thread. */
+    void beginHostedPluginChange() noexcept;
+    void endHostedPluginChange() noexcept;
+
+    /** Where the pair's changes stand, for storeHostedPluginStateSince; taken before the hosted
+        instance is asked for its state. None while a change is under way. Any thread. */
+    std::optional<std::uint64_t> markHostedPluginChanges() const noexcept;
+
+    /** Sets the state text unless a change of the pair began after the mark was taken. True when
+        it was set. Any thread. */
+    bool storeHostedPluginStateSince (std::uint64_t mark, const juce::String& stateText);
+
+private:
+    // Written by the message thread, read by saving threads. A change counts as begun before it
+    // writes a value, so a save that tests the count under the text's lock sees every change
+    // whose text could reach the value before its own.
+    std::atomic<std::uint64_t> hostedPluginChangesBegun { 0 };
+    std::atomic<int> hostedPluginChangesUnderWay { 0 };
 };
 } // namespace velmora

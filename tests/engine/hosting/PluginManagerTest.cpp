@@ -80,8 +80,7 @@ protected:
 
     void host (const juce::String& identifier, const juce::String& hostedState = {})
     {
-        nonParams().hostedPluginState.set (hostedState);
-        nonParams().hostedPluginIdentifier.set (identifier);
+        nonParams().setHostedPlugin (identifier, hostedState);
     }
 
     /** Lets posted loads and creations run. */
@@ -455,6 +454,82 @@ TEST_P (HostedStateSaveRaceTest, ALoadWhileTheHostedPluginWritesItsStateKeepsWha
 INSTANTIATE_TEST_SUITE_P (Loads, HostedStateSaveRaceTest,
                           ::testing::Values (SlotLoadedDuringSave { "", "" },
                                              SlotLoadedDuringSave { "/elsewhere/Other.vst3", "3.abcd" }));
+
+/** The two ways the message thread changes the hosted plug-in's pair: a whole state load, and
+    the window's pick of a plug-in. */
+enum class PairChange
+{
+    stateLoad,
+    pick
+};
+
+class HostedStateSaveInsideAPairChangeTest : public PluginManagerTest, public ::testing::WithParamInterface<PairChange>
+{
+protected:
+    /** A saved state of another effect whose hosted plug-in is `identifier` with `stateText`. */
+    static juce::MemoryBlock stateNaming (const juce::String& identifier, const juce::String& stateText)
+    {
+        PreparedProcessor other;
+        other.processor.getState().nonParams.setHostedPlugin (identifier, stateText);
+        juce::MemoryBlock saved;
+        other.processor.getStateInformation (saved);
+        return saved;
+    }
+};
+
+// A change writes the state text, then the identifier. A host that saves between the two (on
+// another thread, or from a listener of the text as here) must neither drop the text the change
+// brought nor hand the old plug-in's state to the new one.
+TEST_P (HostedStateSaveInsideAPairChangeTest, ASaveBetweenTheTwoWritesKeepsWhatTheChangeBrought)
+{
+    const auto older = FakePluginFormat::describe ("older");
+    const auto newer = FakePluginFormat::describe ("newer");
+    manager().knownPluginList.addType (older);
+    manager().knownPluginList.addType (newer);
+    host (older.fileOrIdentifier);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    dynamic_cast<FakePluginInstance&> (*processor().getHostedPluginInstance()).writeState =
+        [] (juce::MemoryBlock& destData) { destData.append ("older's state", 13); };
+
+    const juce::MemoryBlock newerState ("newer's state", 13);
+    const auto newerText = newerState.toBase64Encoding();
+    const auto stateOfTheLoad = stateNaming (newer.fileOrIdentifier, newerText);
+
+    int savesBetweenTheWrites = 0;
+    const auto connection = nonParams().hostedPluginState.changeSignal.connect (
+        [&] (const juce::String& text)
+        {
+            if (text != newerText)
+                return;
+            ++savesBetweenTheWrites;
+            juce::MemoryBlock saved;
+            processor().getStateInformation (saved);
+        });
+
+    if (GetParam() == PairChange::stateLoad)
+        processor().setStateInformation (stateOfTheLoad.getData(), (int) stateOfTheLoad.getSize());
+    else
+        host (newer.fileOrIdentifier, newerText);
+
+    ASSERT_EQ (savesBetweenTheWrites, 1);
+    EXPECT_EQ (nonParams().hostedPluginState.get(), newerText);
+    EXPECT_EQ (nonParams().hostedPluginIdentifier.get(), newer.fileOrIdentifier);
+
+    ASSERT_TRUE (runMessageLoopUntil (
+        [this]
+        {
+            auto* hosted = processor().getHostedPluginInstance();
+            return hosted != nullptr && hosted->getPluginDescription().fileOrIdentifier == "newer";
+        },
+        loadTimeoutMilliseconds));
+    const auto& restored = dynamic_cast<FakePluginInstance&> (*processor().getHostedPluginInstance()).restoredStates;
+    ASSERT_EQ (restored.size(), 1u);
+    EXPECT_EQ (restored.front().toString(), newerState.toString());
+}
+
+INSTANTIATE_TEST_SUITE_P (Changes, HostedStateSaveInsideAPairChangeTest,
+                          ::testing::Values (PairChange::stateLoad, PairChange::pick),
+                          [] (const auto& info) { return info.param == PairChange::stateLoad ? "StateLoad" : "Pick"; });
 
 TEST (HostedPluginStateCodec, RefusesCountsTheTextCannotHold)
 {
