@@ -1,5 +1,8 @@
 #include "source/engine/hosting/RetiredPluginReleaser.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace velmora
 {
 namespace
@@ -27,14 +30,18 @@ void RetiredPluginReleaser::releaseUnused()
     JUCE_ASSERT_MESSAGE_THREAD
 
     const auto isOnlyHeldHere = [] (const juce::AudioProcessorGraph::Node::Ptr& node)
+    { return node->getReferenceCount() == 1; };
+    const auto firstUnused = std::stable_partition (waiting.begin(), waiting.end(), std::not_fn (isOnlyHeldHere));
+    if (firstUnused != waiting.end())
     {
-        if (node->getReferenceCount() != 1)
-            return false;
-
-        node->getProcessor()->releaseResources();
-        return true;
-    };
-    waiting.erase (std::remove_if (waiting.begin(), waiting.end(), isOnlyHeldHere), waiting.end());
+        for (auto unused = firstUnused; unused != waiting.end(); ++unused)
+        {
+            (*unused)->getProcessor()->releaseResources();
+            released.push_back (std::move (*unused));
+        }
+        waiting.erase (firstUnused, waiting.end());
+        nextTurn.request();
+    }
 
     if (waiting.empty())
         stopTimer();

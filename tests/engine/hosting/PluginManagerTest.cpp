@@ -529,7 +529,8 @@ TEST_P (HostedStateSaveInsideAPairChangeTest, ASaveBetweenTheTwoWritesKeepsWhatT
 
 INSTANTIATE_TEST_SUITE_P (Changes, HostedStateSaveInsideAPairChangeTest,
                           ::testing::Values (PairChange::stateLoad, PairChange::pick),
-                          [] (const auto& info) { return info.param == PairChange::stateLoad ? "StateLoad" : "Pick"; });
+                          [] (const auto& testCase)
+                          { return testCase.param == PairChange::stateLoad ? "StateLoad" : "Pick"; });
 
 TEST (HostedPluginStateCodec, RefusesCountsTheTextCannotHold)
 {
