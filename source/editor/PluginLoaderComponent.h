@@ -59,7 +59,7 @@ private:
 
     lnf::HidePluginListBtnLNF hidePluginListBtnLNF;
     juce::AudioPluginFormatManager& formatManager;
-    // Also changed by scans on pool threads; read here only through copies of its types.
+    // Also changed by scans; read here only through copies of its types.
     juce::KnownPluginList& knownPluginList;
     ScanningProcess* const scanningProcess;
 
