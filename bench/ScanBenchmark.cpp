@@ -1,6 +1,8 @@
 // Scanning a folder of plug-in files in the scanner program Sifteron, against JUCE's own scanner
 // inside this process. The folder holds copies of the built Kelvane.vst3 and a bundle that is no
-// plug-in; a further run adds the module that crashes, which only Sifteron survives.
+// plug-in; a further run adds the module that crashes, which only Sifteron survives. And a scan of
+// Debian's VST (version 2) folder as the loader panel runs it.
+#include "source/engine/scanning/ScanDriver.h"
 #include "source/engine/scanning/ScanningProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -87,8 +89,37 @@ void ScanInProcess (benchmark::State& state)
     }
     reportFilesPerSecond (state, files.size());
 }
+
+/** Debian's VST (version 2) folder (lsp-plugins-vst, dpf-plugins-vst), scanned as the loader
+    panel scans it: four pool threads through one Sifteron, the results handed to the list every
+    20 ms on the message thread, from the first probe until the driver is over and the scanner
+    has ended. Counts what was listed, failed and blacklisted. */
+void PanelScanOfDebianVst2Folder (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    juce::VSTPluginFormat format;
+    const auto files = format.searchPathsForPlugins (juce::FileSearchPath ("/usr/lib/vst"), true, true);
+
+    for (auto _ : state)
+    {
+        juce::KnownPluginList list;
+        auto scanner = std::make_unique<velmora::ScanningProcess> (list, juce::File (KELVANE_SIFTERON_EXECUTABLE));
+        auto* coordinator = scanner.get();
+        list.setCustomScanner (std::move (scanner));
+        {
+            velmora::ScanDriver driver (list, *coordinator, format, files, 4);
+            while (! driver.handOverResults())
+                juce::Thread::sleep (20);
+            state.counters["failed"] = driver.getFailedFiles().size();
+        }
+        state.counters["files"] = files.size();
+        state.counters["listed"] = list.getNumTypes();
+        state.counters["blacklisted"] = list.getBlacklistedFiles().size();
+    }
+}
 } // namespace
 
+BENCHMARK (PanelScanOfDebianVst2Folder)->Iterations (3)->UseRealTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (ScanInSifteron)
     ->ArgName ("withCrashingModule")
     ->Arg (0)

@@ -16,9 +16,10 @@ namespace
     constexpr int optionsStripHeight = 30;
 } // namespace
 
-PluginLoaderComponent::PluginLoaderComponent (juce::AudioPluginFormatManager& formatManager,
-                                              juce::KnownPluginList& list, ScanningProcess* scanner)
-    : knownPluginList (list)
+PluginLoaderComponent::PluginLoaderComponent (juce::AudioPluginFormatManager& formats, juce::KnownPluginList& list,
+                                              ScanningProcess* scanner)
+    : formatManager (formats)
+    , knownPluginList (list)
     , scanningProcess (scanner)
     , pluginListComponent (formatManager, list, juce::File(), nullptr, true)
 {
@@ -30,36 +31,72 @@ PluginLoaderComponent::PluginLoaderComponent (juce::AudioPluginFormatManager& fo
     closeButton.setLookAndFeel (&hidePluginListBtnLNF);
     addAndMakeVisible (closeButton);
 
+    // JUCE's own scan is not offered (see createOptionsMenu), but keeps the panel's thread count.
     pluginListComponent.setNumberOfThreadsForScanning (scanThreads);
     auto& table = pluginListComponent.getTableListBox();
     // One plug-in fills the slot, so one row is all that can be picked.
     table.setMultipleSelectionEnabled (false);
     addAndMakeVisible (pluginListComponent);
     pluginListComponent.setOptionsButtonText ("OPTIONS");
+    pluginListComponent.getOptionsButton().onClick = [this] { showOptionsMenu(); };
 
     // The rows are the table's own components; a double click on any of them lands here.
     table.addMouseListener (this, true);
     table.getHeader().setColumnWidth (descriptionColumnId, descriptionColumnWidth);
-
-    if (scanningProcess != nullptr)
-        scanningProcess->setCancelCheck ([this] { return isScanCancelled(); });
 }
 
 PluginLoaderComponent::~PluginLoaderComponent()
 {
-    // The list's scan ends with the list, below: as a cancel.
-    if (scanningProcess != nullptr)
-        scanningProcess->setCancelCheck (nullptr);
-
     closeButton.setLookAndFeel (nullptr);
 }
 
-bool PluginLoaderComponent::isScanCancelled() const
+juce::PopupMenu PluginLoaderComponent::createOptionsMenu()
 {
-    // JUCE's own rule: a scan whose progress window is no longer modal was cancelled (its Cancel
-    // button, the Escape key, the window closed). At the end of a scan the window is still up,
-    // and keeps the list blocked, while JUCE waits for the scan's threads.
-    return ! pluginListComponent.isCurrentlyBlockedByAnotherModalComponent();
+    auto menu = pluginListComponent.createOptionsMenu();
+
+    // JUCE's scan items would run JUCE's own scan, which shares unguarded state between its
+    // threads; the items are found by JUCE's (untranslated) text.
+    for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+    {
+        auto& item = items.getItem();
+        for (auto* format : formatManager.getFormats())
+        {
+            if (item.text != "Scan for new or updated " + format->getName() + " plug-ins")
+                continue;
+
+            item.isEnabled = scanningProcess != nullptr;
+            item.action = [this, format] { scanFor (*format); };
+        }
+    }
+    return menu;
+}
+
+void PluginLoaderComponent::showOptionsMenu()
+{
+    auto& optionsButton = pluginListComponent.getOptionsButton();
+    createOptionsMenu().showMenuAsync (
+        juce::PopupMenu::Options().withDeletionCheck (*this).withTargetComponent (optionsButton));
+}
+
+void PluginLoaderComponent::scanFor (juce::AudioPluginFormat& format, const juce::StringArray& filesOrIdentifiers)
+{
+    if (scanningProcess == nullptr)
+        return;
+
+    currentScan.reset();
+    currentScan =
+        std::make_unique<PluginListScan> (knownPluginList, *scanningProcess, format, filesOrIdentifiers, scanThreads,
+                                          [this] (const juce::String& text) { scanFinished (text); });
+}
+
+void PluginLoaderComponent::scanFinished (const juce::String& scanCompleteText)
+{
+    // The scan ends here, in its own callback, as JUCE's list ends its scanner.
+    currentScan.reset();
+
+    if (scanCompleteText.isNotEmpty())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, TRANS ("Scan complete"),
+                                                scanCompleteText);
 }
 
 void PluginLoaderComponent::loadSelectedPlugin()

@@ -57,6 +57,11 @@ juce::File hangingVst2File()
     return hangingBundle().getChildFile ("Contents/x86_64-linux/HangingPlugin.so");
 }
 
+juce::File crashingVst2File()
+{
+    return juce::File (KELVANE_CRASHING_VST2_FILE);
+}
+
 juce::File scannerLogFile()
 {
     return velmora::createPropertiesOptions ("Sifteron", ".log").getDefaultFile();

@@ -37,6 +37,9 @@ juce::File slowVst2Folder();
 /** The hanging fixture's module as a VST (version 2) plug-in file. */
 juce::File hangingVst2File();
 
+/** A VST (version 2) plug-in file that crashes when loaded, as the crashing bundle's module does. */
+juce::File crashingVst2File();
+
 /** Sifteron.log in the test's application-data folder. */
 juce::File scannerLogFile();
 

@@ -12,37 +12,6 @@ namespace
     constexpr std::chrono::milliseconds waitSlice { 50 };
 } // namespace
 
-/** Hears JUCE ask the calling pool thread's scan job to stop, for as long as one probe lasts.
-    JUCE calls it on the thread that asks, which then waits for the job: there the owner's cancel
-    check can look at what the scan's owner knows. */
-class ScanningProcess::StopRequestListener : private juce::Thread::Listener
-{
-public:
-    explicit StopRequestListener (ScanningProcess& ownerToTell)
-        : owner (ownerToTell)
-        , job (juce::ThreadPoolJob::getCurrentThreadPoolJob())
-    {
-        if (job != nullptr)
-            job->addListener (this);
-    }
-
-    // Waits for a callback in progress. Never destroyed under the reply lock, which the callback
-    // takes.
-    ~StopRequestListener() override
-    {
-        if (job != nullptr)
-            job->removeListener (this);
-    }
-
-private:
-    void exitSignalSent() override { owner.judgeStopRequest(); }
-
-    ScanningProcess& owner;
-    juce::ThreadPoolJob* const job;
-
-    JUCE_DECLARE_NON_COPYABLE (StopRequestListener)
-};
-
 ScanningProcess::ScanningProcess (juce::KnownPluginList& list, juce::File scanner, int probeTimeLimitMs)
     : knownPluginList (&list)
     , scannerExecutable (std::move (scanner))
@@ -60,19 +29,25 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
                                           juce::OwnedArray<juce::PluginDescription>& result,
                                           const juce::String& fileOrIdentifier)
 {
+    return probe (format, result, fileOrIdentifier) != ProbeResult::failed;
+}
+
+ScanningProcess::ProbeResult ScanningProcess::probe (const juce::AudioPluginFormat& format,
+                                                     juce::OwnedArray<juce::PluginDescription>& result,
+                                                     const juce::String& fileOrIdentifier)
+{
     // On the message thread (a scan of dropped files) nothing else can cancel the wait, so the
     // time limit covers the wait for other threads' probes too.
     const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
     const auto messageThreadDeadline = std::chrono::steady_clock::now() + probeTimeLimit;
-    const StopRequestListener stopRequests (*this);
 
     std::unique_lock<ExchangeLock> exchange (exchangeLock, std::defer_lock);
     switch (lockExchange (exchange, onMessageThread ? &messageThreadDeadline : nullptr))
     {
     case WaitResult::cancelled:
-        return true;
+        return ProbeResult::cancelled;
     case WaitResult::timedOut:
-        return false;
+        return ProbeResult::timedOut;
     case WaitResult::ready:
     case WaitResult::connectionLost:
         break;
@@ -82,31 +57,39 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
     if (superProcess != nullptr && ! superProcess->isConnected())
         endLostScanner();
 
-    // A scanner that cannot be started is no fault of the plug-in: nothing found, no blacklisting.
     if (superProcess == nullptr && ! launchScanner())
-        return true;
+        return ProbeResult::scannerUnavailable;
 
+    return probeInScanner (format, result, fileOrIdentifier,
+                           onMessageThread ? messageThreadDeadline : std::chrono::steady_clock::now() + probeTimeLimit);
+}
+
+ScanningProcess::ProbeResult ScanningProcess::probeInScanner (const juce::AudioPluginFormat& format,
+                                                              juce::OwnedArray<juce::PluginDescription>& result,
+                                                              const juce::String& fileOrIdentifier,
+                                                              const TimePoint& deadline)
+{
     prepareForReply();
 
     if (! superProcess->sendMessageToWorker (ScannerProtocol::encodeRequest ({ format.getName(), fileOrIdentifier })))
     {
         endScanner (true);
-        return false;
+        return ProbeResult::failed;
     }
 
-    switch (waitForReply (onMessageThread ? messageThreadDeadline : std::chrono::steady_clock::now() + probeTimeLimit))
+    switch (waitForReply (deadline))
     {
     case WaitResult::cancelled:
         endScanner (true);
-        return true;
+        return ProbeResult::cancelled;
 
     case WaitResult::timedOut:
         endScanner (true);
-        return false;
+        return ProbeResult::timedOut;
 
     case WaitResult::connectionLost:
         endLostScanner();
-        return false;
+        return ProbeResult::failed;
 
     case WaitResult::ready:
         break;
@@ -114,7 +97,7 @@ bool ScanningProcess::findPluginTypesFor (juce::AudioPluginFormat& format,
 
     const std::scoped_lock lock (mutex);
     ScannerProtocol::addDescriptionsFromReply (response.get(), result);
-    return true;
+    return ProbeResult::answered;
 }
 
 void ScanningProcess::scanFinished()
@@ -123,8 +106,9 @@ void ScanningProcess::scanFinished()
         // A message thread that cannot get the exchange in time leaves the process to the scan
         // that holds it, which ends it itself.
         std::unique_lock<ExchangeLock> exchange (exchangeLock, std::defer_lock);
+        const auto deadline = std::chrono::steady_clock::now() + probeTimeLimit;
         if (juce::MessageManager::existsAndIsCurrentThread())
-            exchange.try_lock_until (std::chrono::steady_clock::now() + probeTimeLimit);
+            lockExchange (exchange, &deadline);
         else
             exchange.lock();
 
@@ -132,69 +116,56 @@ void ScanningProcess::scanFinished()
             endScanner (false);
     }
 
-    stopIsCancel = false;
     removeOwnEntries();
-}
-
-void ScanningProcess::setCancelCheck (std::function<bool()> isCancelled)
-{
-    const std::scoped_lock lock (cancelCheckLock);
-    cancelCheck = std::move (isCancelled);
-}
-
-void ScanningProcess::judgeStopRequest()
-{
-    auto cancelled = true;
-    {
-        const std::scoped_lock lock (cancelCheckLock);
-        if (cancelCheck != nullptr)
-            cancelled = cancelCheck();
-    }
-
-    {
-        const std::scoped_lock lock (mutex);
-        stopIsCancel = cancelled;
-    }
-    condition.notify_all();
 }
 
 bool ScanningProcess::isCancelled() const
 {
-    return shouldExit() && stopIsCancel;
+    return shouldExit();
 }
 
 ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<ExchangeLock>& exchange,
-                                                           const TimePoint* deadline) const
+                                                           const TimePoint* deadline)
 {
-    for (;;)
-    {
-        if (isCancelled())
-            return WaitResult::cancelled;
+    const auto pastDeadline = [deadline]
+    { return deadline != nullptr && std::chrono::steady_clock::now() >= *deadline; };
+    if (! exchangeLock.lockInTurn ([&] { return isCancelled() || pastDeadline(); }))
+        return isCancelled() ? WaitResult::cancelled : WaitResult::timedOut;
 
-        auto sliceEnd = std::chrono::steady_clock::now() + waitSlice;
-        if (deadline != nullptr && *deadline <= sliceEnd)
-            return exchange.try_lock_until (*deadline) ? WaitResult::ready : WaitResult::timedOut;
-
-        if (exchange.try_lock_until (sliceEnd))
-            return WaitResult::ready;
-    }
+    exchange = std::unique_lock<ExchangeLock> (exchangeLock, std::adopt_lock);
+    return WaitResult::ready;
 }
 
 void ScanningProcess::ExchangeLock::lock()
 {
-    std::unique_lock<std::mutex> guard (mutex);
-    released.wait (guard, [this] { return ! locked; });
-    locked = true;
+    lockInTurn ([] { return false; });
 }
 
-bool ScanningProcess::ExchangeLock::try_lock_until (const TimePoint& time)
+bool ScanningProcess::ExchangeLock::lockInTurn (const std::function<bool()>& giveUp)
 {
     std::unique_lock<std::mutex> guard (mutex);
-    if (! released.wait_until (guard, time, [this] { return ! locked; }))
-        return false;
+    const auto ticket = nextTicket++;
+    waiting.push_back (ticket);
 
-    locked = true;
-    return true;
+    for (;;)
+    {
+        if (! locked && waiting.front() == ticket)
+        {
+            waiting.pop_front();
+            locked = true;
+            return true;
+        }
+
+        if (giveUp())
+        {
+            waiting.erase (std::find (waiting.begin(), waiting.end(), ticket));
+            // The next in line may be waiting for this one to go.
+            released.notify_all();
+            return false;
+        }
+
+        released.wait_for (guard, waitSlice);
+    }
 }
 
 void ScanningProcess::ExchangeLock::unlock()
@@ -203,7 +174,7 @@ void ScanningProcess::ExchangeLock::unlock()
         const std::scoped_lock guard (mutex);
         locked = false;
     }
-    released.notify_one();
+    released.notify_all();
 }
 
 ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint& deadline)

@@ -4,9 +4,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -18,16 +19,16 @@ namespace velmora
     is examined cannot take the host or the standalone program with it.
 
     For each file it makes sure that a scanner process is running, sends one request, waits for
-    the reply and turns it into plug-in descriptions. Concurrent calls (JUCE scans on several
+    the reply and turns it into plug-in descriptions. Concurrent calls (a scan runs on several
     pool threads) are served one after another by the same scanner process. The process ends
     when the scan finishes, and whenever it crashed, lost its connection, could not be sent to,
     ran out of time or was cancelled in the middle of a probe; the next file then starts a fresh
     one.
 
-    JUCE asks the threads of a scan to stop both when the scan has run out of files and when it
-    is cancelled or its list is closing. Only a cancel ends the probes in progress; at the end of
-    a scan they finish, within the time limit, so that every file handed out ends up listed or
-    failed. The cancel check set by the scan's owner tells the two apart.
+    A request to stop the pool job that calls it (ThreadPoolJob::signalJobShouldExit) cancels
+    the probe within 50 ms, whether the job is inside a probe, waits for its turn or is between two
+    files: a scan driver lets its jobs run out of files at the normal end of a scan and stops them
+    only to cancel it (see ScanDriver).
 
     Install it with knownPluginList.setCustomScanner (std::make_unique<ScanningProcess> (knownPluginList));
     the list owns it. When a scan finishes it removes the effect's own entries from the list, whose
@@ -36,10 +37,10 @@ namespace velmora
 class ScanningProcess : public juce::KnownPluginList::CustomScanner
 {
 public:
-    /** A probe gives up after this time and the file counts as failed. On the message thread
-        (files dropped onto the plug-in list) the time also covers waiting for other threads'
-        probes. Three probes that run out of it one after another at the end of a scan stay within
-        the minute that JUCE's list waits for its scan threads. */
+    /** A probe gives up after this time, so that a plug-in that hangs does not stall the files
+        behind it; the file counts as failed but is not blacklisted, since it may only be slow. On
+        the message thread (files dropped onto the plug-in list) the time also covers waiting for
+        other threads' probes. */
     static constexpr int defaultProbeTimeLimitMs = 15000;
 
     /** Scans for list with the scanner program at scannerExecutable (by default the one beside
@@ -51,23 +52,32 @@ public:
     /** Ends the scanner process, if one runs. */
     ~ScanningProcess() override;
 
-    /** Probes one file in the scanner process (any thread; concurrent calls queue).
-        Returns false when the probe failed because of the file (the scanner crashed or lost its
-        connection, the request could not be sent, or the probe ran out of time), so that JUCE
-        blacklists it. A cancelled scan, and a scanner that cannot be started at all, return true
-        with nothing found: neither is the plug-in's fault. */
+    /** What became of one probe. */
+    enum class ProbeResult
+    {
+        answered,          ///< the scanner answered with the descriptions it found, perhaps none
+        failed,            ///< the file's fault: the scanner crashed or lost its connection on it,
+                           ///< or the request could not be sent
+        timedOut,          ///< the probe ran out of time: the plug-in may only be slow
+        cancelled,         ///< the calling pool job was asked to stop
+        scannerUnavailable ///< no scanner could be started: no fault of the file
+    };
+
+    /** Probes one file in the scanner process and adds what it found to result (any thread;
+        concurrent calls queue). */
+    ProbeResult probe (const juce::AudioPluginFormat& format, juce::OwnedArray<juce::PluginDescription>& result,
+                       const juce::String& fileOrIdentifier);
+
+    /** probe() for JUCE's list (files dropped onto it): false, so that JUCE blacklists the file,
+        only when the probe failed because of the file. A probe that ran out of time, a cancelled
+        one and a scanner that cannot be started at all return true: none of them shows that the
+        file is broken. */
     bool findPluginTypesFor (juce::AudioPluginFormat& format, juce::OwnedArray<juce::PluginDescription>& result,
                              const juce::String& fileOrIdentifier) override;
 
     /** Ends the scanner process and removes every entry of the effect itself (its exact plug-in
         name and manufacturer) from the list, so it cannot be loaded into its own slot. */
     void scanFinished() override;
-
-    /** Tells a request to stop the scan's threads that cancels the scan (true) from one that ends
-        it because no file is left (false). It is called on the thread that asks them to stop,
-        while that thread waits for them: for JUCE's plug-in list, the message thread. Without a
-        check (or with an empty one) every such request is a cancel. Any thread. */
-    void setCancelCheck (std::function<bool()> isCancelled);
 
     class SuperProcess;
 
@@ -82,28 +92,35 @@ private:
 
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    class StopRequestListener;
-
-    /** A lock that a waiting thread can give up on at a time point (a timed mutex made of a
-        mutex and a condition variable: std::timed_mutex waits in pthread_mutex_clocklock, which
-        ThreadSanitizer cannot follow). */
+    /** A lock that serves its waiters in the order they came, and that a waiting thread can give
+        up on (made of a mutex and a condition variable: std::timed_mutex waits in
+        pthread_mutex_clocklock, which ThreadSanitizer cannot follow). In order, so that a file
+        handed out earlier is probed earlier: a probe that hangs then holds up only the files
+        handed out after it. */
     class ExchangeLock
     {
     public:
         void lock();
-        bool try_lock_until (const TimePoint& time);
         void unlock();
+
+        /** Waits for its turn, asking giveUp at least every 50 ms whether to stop waiting; false
+            when it gave up. giveUp must take no lock. */
+        bool lockInTurn (const std::function<bool()>& giveUp);
 
     private:
         std::mutex mutex;
         std::condition_variable released;
         bool locked = false;
+        std::uint64_t nextTicket = 0;
+        std::deque<std::uint64_t> waiting; // the tickets of the waiting threads, oldest first
     };
 
-    WaitResult lockExchange (std::unique_lock<ExchangeLock>& exchange, const TimePoint* deadline) const;
+    WaitResult lockExchange (std::unique_lock<ExchangeLock>& exchange, const TimePoint* deadline);
     WaitResult waitForReply (const TimePoint& deadline);
+    ProbeResult probeInScanner (const juce::AudioPluginFormat& format,
+                                juce::OwnedArray<juce::PluginDescription>& result, const juce::String& fileOrIdentifier,
+                                const TimePoint& deadline);
     bool isCancelled() const;
-    void judgeStopRequest();
     bool launchScanner();
     void endScanner (bool atOnce);
     void endLostScanner();
@@ -113,10 +130,6 @@ private:
     juce::KnownPluginList* const knownPluginList;
     const juce::File scannerExecutable;
     const std::chrono::milliseconds probeTimeLimit;
-
-    // The owner's cancel check; set on any thread, called on the thread that stops the scan.
-    std::mutex cancelCheckLock;
-    std::function<bool()> cancelCheck;
 
     // The exchange lock: one whole exchange at a time, from launching through consuming the
     // reply. It guards superProcess. Taken before the reply lock, never after it.
@@ -129,11 +142,6 @@ private:
     std::unique_ptr<juce::XmlElement> response; // null before a reply, after a loss, or when the reply was no XML
     bool gotResponse = false;                   // a reply or a loss arrived since the request was prepared
     bool connectionLost = false;                // the current scanner process lost its connection
-
-    // How the last request to stop the scan's threads was judged; written under the reply lock
-    // (so that a waiting thread wakes to it), read by the scan's threads; cleared when a scan
-    // finishes.
-    std::atomic<bool> stopIsCancel { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScanningProcess)
 };

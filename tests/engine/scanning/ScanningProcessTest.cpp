@@ -221,103 +221,109 @@ TEST_F (ScanningProcessTest, CancellingAScanWhoseModuleHangsReturnsAtOnceAndLeav
     EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
 }
 
-enum class CancelCheck
+enum class StoppedWhile
 {
-    none,
-    saysCancelled,
-    saysNoFileLeft
+    probing,
+    waitingForItsTurn,
+    betweenTwoFiles
 };
 
 struct StopCase
 {
     const char* name;
-    CancelCheck check;
+    StoppedWhile when;
 };
 
-/** JUCE asks a scan's pool threads to stop while one probes a module that hangs and another waits
-    for its turn with a good file. */
+/** A scan's pool job is asked to stop (a cancel): while it probes a module that hangs, while it
+    waits for the turn that another job's hanging probe holds, or between two of its files, before
+    it starts to probe a module that hangs. */
 class ScanningProcessStopTest : public ScanningProcessTest, public ::testing::WithParamInterface<StopCase>
 {
 protected:
+    using Result = velmora::ScanningProcess::ProbeResult;
+
     struct Probe
     {
-        std::atomic<bool> returned { false }, reportedSuccess { false };
+        std::atomic<bool> returned { false };
+        std::atomic<Result> result { Result::answered };
         std::atomic<int> descriptions { -1 };
     };
 
-    void startProbe (juce::ThreadPool& pool, Probe& probe, const juce::File& file)
+    void probe (Probe& outcome, const juce::File& file)
     {
-        pool.addJob (
-            [this, &probe, file]
-            {
-                juce::OwnedArray<juce::PluginDescription> found;
-                probe.reportedSuccess = scanning->findPluginTypesFor (format, found, file.getFullPathName());
-                probe.descriptions = found.size();
-                probe.returned = true;
-            });
+        juce::OwnedArray<juce::PluginDescription> found;
+        outcome.result = scanning->probe (format, found, file.getFullPathName());
+        outcome.descriptions = found.size();
+        outcome.returned = true;
+    }
+
+    static void waitUntilStopped()
+    {
+        while (! juce::ThreadPoolJob::getCurrentThreadPoolJob()->shouldExit())
+            juce::Thread::sleep (1);
     }
 };
 
-TEST_P (ScanningProcessStopTest, OnlyACancelEndsTheProbesInProgressAndTheEndOfAScanLetsThemFinish)
+TEST_P (ScanningProcessStopTest, EndsTheProbeAtOnceWithNothingFoundAndLeavesNoScanner)
 {
-    const auto& c = GetParam();
+    const auto when = GetParam().when;
     // Short, but far more than a good probe takes under a sanitizer on a loaded machine.
     constexpr int timeLimitMs = 5000;
     install (sifteronExecutable(), timeLimitMs);
 
-    const auto stoppingThread = juce::Thread::getCurrentThreadId();
-    std::atomic<int> checksOnTheStoppingThread { 0 }, checksElsewhere { 0 };
-    if (c.check != CancelCheck::none)
-        scanning->setCancelCheck (
-            [&, check = c.check]
-            {
-                ++(juce::Thread::getCurrentThreadId() == stoppingThread ? checksOnTheStoppingThread : checksElsewhere);
-                return check == CancelCheck::saysCancelled;
-            });
-
     juce::ThreadPool pool (2);
-    Probe hanging, waiting;
-    startProbe (pool, hanging, hangingBundle());
-    ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 10000));
-    startProbe (pool, waiting, linkBuiltBundle (folder, "Waiting"));
-    juce::Thread::sleep (200);
-    ASSERT_FALSE (hanging.returned || waiting.returned);
+    Probe hanging, stopped;
+    std::atomic<bool> betweenFiles { false };
 
-    const auto stopTime = Clock::now();
-    ASSERT_TRUE (pool.removeAllJobs (true, 30000));
-    const auto stopDuration = elapsedSince (stopTime);
-
-    if (c.check == CancelCheck::saysNoFileLeft)
+    if (when == StoppedWhile::betweenTwoFiles)
     {
-        // The hanging module ran out of time and counts as failed; the waiting file was probed.
-        EXPECT_FALSE (hanging.reportedSuccess);
-        EXPECT_TRUE (waiting.reportedSuccess);
-        EXPECT_EQ (waiting.descriptions, 1);
+        const auto good = linkBuiltBundle (folder, "Good");
+        pool.addJob (
+            [&, good]
+            {
+                Probe first;
+                probe (first, good);
+                betweenFiles = first.result == Result::answered && first.descriptions == 1;
+                waitUntilStopped();
+                probe (stopped, hangingBundle());
+            });
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return betweenFiles.load(); }, 30000));
     }
     else
     {
-        EXPECT_LT (stopDuration, std::chrono::milliseconds (timeLimitMs / 2));
-        EXPECT_TRUE (hanging.reportedSuccess);
-        EXPECT_TRUE (waiting.reportedSuccess);
-        EXPECT_EQ (hanging.descriptions, 0);
-        EXPECT_EQ (waiting.descriptions, 0);
-        EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
-    }
+        pool.addJob ([&] { probe (hanging, hangingBundle()); });
+        ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 10000));
 
-    if (c.check != CancelCheck::none)
-    {
-        EXPECT_GT (checksOnTheStoppingThread, 0);
-        EXPECT_EQ (checksElsewhere, 0);
+        if (when == StoppedWhile::waitingForItsTurn)
+            pool.addJob ([&, good = linkBuiltBundle (folder, "Waiting")] { probe (stopped, good); });
     }
+    juce::Thread::sleep (200);
+    ASSERT_FALSE (hanging.returned || stopped.returned);
+
+    const auto stopTime = Clock::now();
+    ASSERT_TRUE (pool.removeAllJobs (true, 30000));
+    EXPECT_LT (elapsedSince (stopTime), std::chrono::milliseconds (timeLimitMs / 2));
+
+    for (auto* outcome : { &hanging, &stopped })
+    {
+        if (! outcome->returned)
+            continue;
+
+        EXPECT_EQ (outcome->result.load(), Result::cancelled);
+        EXPECT_EQ (outcome->descriptions, 0);
+    }
+    EXPECT_EQ (hanging.returned, when != StoppedWhile::betweenTwoFiles);
+    EXPECT_EQ (stopped.returned, when != StoppedWhile::probing);
+    EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
 }
 
-INSTANTIATE_TEST_SUITE_P (Checks, ScanningProcessStopTest,
-                          ::testing::Values (StopCase { "noCheck", CancelCheck::none },
-                                             StopCase { "checkSaysCancelled", CancelCheck::saysCancelled },
-                                             StopCase { "checkSaysNoFileLeft", CancelCheck::saysNoFileLeft }),
+INSTANTIATE_TEST_SUITE_P (Moments, ScanningProcessStopTest,
+                          ::testing::Values (StopCase { "probing", StoppedWhile::probing },
+                                             StopCase { "waitingForItsTurn", StoppedWhile::waitingForItsTurn },
+                                             StopCase { "betweenTwoFiles", StoppedWhile::betweenTwoFiles }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-TEST_F (ScanningProcessTest, AScanOnTheMessageThreadGivesUpAfterItsTimeLimitAndCountsTheFileAsFailed)
+TEST_F (ScanningProcessTest, AScanOnTheMessageThreadGivesUpAfterItsTimeLimitWithoutBlacklistingTheFile)
 {
     install (sifteronExecutable(), 1000);
 
@@ -329,7 +335,8 @@ TEST_F (ScanningProcessTest, AScanOnTheMessageThreadGivesUpAfterItsTimeLimitAndC
     // default so that a loaded machine (or a sanitizer's slowdown) cannot fail it.
     EXPECT_GE (duration, std::chrono::milliseconds (1000));
     EXPECT_LT (duration, std::chrono::milliseconds (velmora::ScanningProcess::defaultProbeTimeLimitMs / 2));
-    EXPECT_TRUE (isBlacklisted (hangingBundle()));
+    // The plug-in may only be slow: the next scan tries it again.
+    EXPECT_FALSE (isBlacklisted (hangingBundle()));
     EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
 }
 
