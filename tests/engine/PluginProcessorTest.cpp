@@ -262,6 +262,19 @@ juce::AudioBuffer<float> processSwitching (PreparedProcessor& prepared, const ju
     return output;
 }
 
+/** One way the effect is switched off, on a processor with this many channels. */
+struct SwitchCase
+{
+    OffSwitch offSwitch;
+    int numChannels;
+
+    juce::String describe() const
+    {
+        return juce::String (offSwitch == OffSwitch::band ? "band switch" : "host bypass") + ", " +
+               juce::String (numChannels) + " channel(s)";
+    }
+};
+
 /** Fully dry, so the processed path is the delayed input scaled by the output gain. */
 void setDryOnly (PreparedProcessor& prepared, float outputGainDB)
 {
@@ -275,16 +288,11 @@ TEST (PluginProcessorSwitching, DryPathContinuesThroughEverySwitch)
 {
     // Fully dry, the output is the delayed input on both paths (scaled by the output gain while
     // processing): every sample after a switch, either way, continues the one dry history.
-    const struct
-    {
-        OffSwitch offSwitch;
-        int numChannels;
-    } cases[] = { { OffSwitch::band, 2 }, { OffSwitch::hostBypass, 2 }, { OffSwitch::band, 1 } };
+    const SwitchCase cases[] = { { OffSwitch::band, 2 }, { OffSwitch::hostBypass, 2 }, { OffSwitch::band, 1 } };
 
     for (const auto& c : cases)
     {
-        const auto name = juce::String (c.offSwitch == OffSwitch::band ? "band switch" : "host bypass") + ", " +
-                          juce::String (c.numChannels) + " channel(s)";
+        const auto name = c.describe();
         PreparedProcessor prepared (48000.0, processorBlockSize, c.numChannels);
         setDryOnly (prepared, -30.0f);
 
@@ -315,18 +323,13 @@ TEST (PluginProcessorSwitching, AfterAResetThePassThroughsSamplesReachTheMixedDr
     // A host stops (and resets) the effect, then plays with it switched off: the pass-through
     // refills the dry line after the reset, so switching processing back on continues the dry
     // signal from its first sample.
-    const struct
-    {
-        OffSwitch offSwitch;
-        int numChannels;
-    } cases[] = {
+    const SwitchCase cases[] = {
         { OffSwitch::band, 2 }, { OffSwitch::hostBypass, 2 }, { OffSwitch::band, 1 }, { OffSwitch::hostBypass, 1 }
     };
 
     for (const auto& c : cases)
     {
-        const auto name = juce::String (c.offSwitch == OffSwitch::band ? "band switch" : "host bypass") + ", " +
-                          juce::String (c.numChannels) + " channel(s)";
+        const auto name = c.describe();
         PreparedProcessor prepared (48000.0, processorBlockSize, c.numChannels);
         setDryOnly (prepared, -30.0f);
 
