@@ -73,19 +73,22 @@ void PluginListScan::askForFolders()
     pathChooserWindow.addButton (TRANS ("Scan"), 1, juce::KeyPress (juce::KeyPress::returnKey));
     pathChooserWindow.addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    pathChooserWindow.enterModalState (true,
-                                       juce::ModalCallbackFunction::create (
-                                           [scan = juce::WeakReference<PluginListScan> (this)] (int result)
-                                           {
-                                               if (scan == nullptr)
-                                                   return;
+    pathChooserWindow.enterModalState (true, goOnOrFinish (&PluginListScan::warnAboutUnwiseFolders), false);
+}
 
-                                               if (result != 0)
-                                                   scan->warnAboutUnwiseFolders();
-                                               else
-                                                   scan->finish();
-                                           }),
-                                       false);
+juce::ModalComponentManager::Callback* PluginListScan::goOnOrFinish (void (PluginListScan::*nextStep)())
+{
+    return juce::ModalCallbackFunction::create (
+        [scan = juce::WeakReference<PluginListScan> (this), nextStep] (int result)
+        {
+            if (scan == nullptr)
+                return;
+
+            if (result != 0)
+                (scan.get()->*nextStep)();
+            else
+                scan->finish();
+        });
 }
 
 void PluginListScan::warnAboutUnwiseFolders()
@@ -106,18 +109,7 @@ void PluginListScan::warnAboutUnwiseFolders()
                    "attempting to load unsuitable files.") +
                 juce::newLine +
                 TRANS ("Are you sure you want to scan the folder \"XYZ\"?").replace ("XYZ", folder.getFullPathName()),
-            TRANS ("Scan"), {}, nullptr,
-            juce::ModalCallbackFunction::create (
-                [scan = juce::WeakReference<PluginListScan> (this)] (int result)
-                {
-                    if (scan == nullptr)
-                        return;
-
-                    if (result != 0)
-                        scan->startScan();
-                    else
-                        scan->finish();
-                }));
+            TRANS ("Scan"), {}, nullptr, goOnOrFinish (&PluginListScan::startScan));
         return;
     }
 

@@ -46,6 +46,9 @@ private:
     static juce::String scanCompleteText (const juce::StringArray& failedFiles,
                                           const juce::StringArray& newlyBlacklistedFiles);
     void askForFolders();
+    /** The answer to a question of the scan: the next step on its first button, the end of the
+        scan on Cancel; nothing once the scan has gone. */
+    juce::ModalComponentManager::Callback* goOnOrFinish (void (PluginListScan::*nextStep)());
     void warnAboutUnwiseFolders();
     static bool isUnwiseToScan (const juce::File& folder);
     void startScan();
