@@ -2,6 +2,7 @@
 
 #include "source/editor/EditorController.h"
 #include "source/editor/EditorLayout.h"
+#include "source/editor/RetiredHostedEditors.h"
 #include "source/editor/lnf/Colours.h"
 
 namespace velmora
@@ -168,10 +169,31 @@ void PluginEditor::hostedPluginChanged (juce::AudioPluginInstance* instance)
         return;
     }
 
+    if (RetiredHostedEditors::isRetired (*hostedEditor))
+    {
+        showHostedEditorOnceRetiredOneIsGone();
+        return;
+    }
+
     pluginWindow.setHostedEditor (std::unique_ptr<juce::AudioProcessorEditor> (hostedEditor),
                                   pluginProcessor.getHostedPluginNode());
     pluginWindow.setAlwaysOnTop (true);
     pluginWindow.setVisible (true);
+}
+
+void PluginEditor::showHostedEditorOnceRetiredOneIsGone()
+{
+    // The retired editor's deletion was posted before this call, so it has run by then; an
+    // instance that was leaving (DEACTIVATE, another plug-in chosen) has been unloaded too.
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<PluginEditor> (this)]
+        {
+            if (safeThis == nullptr || safeThis->pluginWindow.getContentComponent() != nullptr)
+                return;
+
+            if (auto* instance = safeThis->pluginProcessor.getHostedPluginInstance())
+                safeThis->hostedPluginChanged (instance);
+        });
 }
 } // namespace velmora
 

@@ -45,6 +45,14 @@ void RetiredHostedEditors::retire (std::unique_ptr<juce::Component> editor, juce
     postDeletion (number);
 }
 
+bool RetiredHostedEditors::isRetired (const juce::Component& editor)
+{
+    const auto* keeper = getInstanceWithoutCreating();
+    return keeper != nullptr &&
+           std::any_of (keeper->retired.begin(), keeper->retired.end(),
+                        [&editor] (const Retired& candidate) { return candidate.editor.get() == &editor; });
+}
+
 void RetiredHostedEditors::postDeletion (int number)
 {
     // Behind every message posted so far, among them those of the editor's last resizes.

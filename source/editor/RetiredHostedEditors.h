@@ -23,6 +23,10 @@ class RetiredHostedEditors : private juce::DeletedAtShutdown
 public:
     static void retire (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin);
 
+    /** Whether this editor waits here for its deletion. Its plug-in still hands it out as its
+        editor meanwhile, and it has one owner already. */
+    static bool isRetired (const juce::Component& editor);
+
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (RetiredHostedEditors)
 
 private:
