@@ -44,10 +44,12 @@ PluginEditor::~PluginEditor()
     pluginProcessor.pluginManager->listeners.remove (this);
 
     // Inside a VST3 the effect's message thread moves to a thread of the plug-in's own once its
-    // editor has gone; a hosted JUCE plug-in's editor deleted there waits for that plug-in's
-    // message thread, the host's, which may be waiting for the effect. Deleted now, then, as JUCE's
-    // hosting deletes editors.
-    if (pluginProcessor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
+    // editor has gone, and a posted deletion would run there. A hosted JUCE plug-in's editor
+    // deleted there waits for that plug-in's message thread, still the host's, while the thread
+    // that would serve it is the one waiting. Deleted now, then, on the host's thread, once the
+    // messages already waiting (a resize's among them) have run.
+    if (pluginProcessor.wrapperType == juce::AudioProcessor::wrapperType_VST3 &&
+        juce::MessageManager::getInstance()->isThisTheMessageThread())
         pluginWindow.deleteHostedEditorNow();
     else
         pluginWindow.clearHostedEditor();

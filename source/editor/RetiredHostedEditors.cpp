@@ -5,6 +5,17 @@
 namespace velmora
 {
 JUCE_IMPLEMENT_SINGLETON (RetiredHostedEditors)
+} // namespace velmora
+
+namespace juce
+{
+// JUCE's own step of its Linux message loop (juce_linux_Messaging.cpp), which its plug-in wrappers
+// drive themselves.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace velmora
+{
 
 namespace
 {
@@ -16,6 +27,16 @@ namespace
 #endif
         for (auto* child : component.getChildren())
             stopHearingOfEmbeddedWindows (*child);
+    }
+
+    void runMessagesAlreadyWaiting()
+    {
+        // Queued behind every message posted so far; messages are run in the order of posting.
+        const auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        while (! *reached && juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
     }
 } // namespace
 
@@ -37,11 +58,26 @@ void RetiredHostedEditors::retire (std::unique_ptr<juce::Component> editor, juce
 
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     stopHearingOfEmbeddedWindows (*editor);
+    getInstance()->keep (std::move (editor), std::move (plugin));
+}
 
-    auto& keeper = *getInstance();
-    const auto number = ++keeper.lastNumber;
-    keeper.retired.push_back ({ number, std::move (plugin), std::move (editor) });
+void RetiredHostedEditors::deleteAfterWaitingMessages (std::unique_ptr<juce::Component> editor,
+                                                       juce::AudioProcessorGraph::Node::Ptr plugin)
+{
+    if (editor == nullptr)
+        return;
 
+    JUCE_ASSERT_MESSAGE_THREAD
+    stopHearingOfEmbeddedWindows (*editor);
+    runMessagesAlreadyWaiting();
+    editor.reset();
+    getInstance()->keep (nullptr, std::move (plugin));
+}
+
+void RetiredHostedEditors::keep (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin)
+{
+    const auto number = ++lastNumber;
+    retired.push_back ({ number, std::move (plugin), std::move (editor) });
     postDeletion (number);
 }
 

@@ -16,12 +16,22 @@ namespace velmora
     posted message that holds a raw pointer to the embedding (juce_linux_XEmbedComponent.cpp:546),
     so an editor deleted while such a message waits has it read freed memory. Retiring first
     stops the embeddings hearing of their windows, so no message is posted after it. Nothing
-    waits: the message thread never blocks here. Message thread.
+    waits: the message thread never blocks here. Where a posted deletion cannot be left to run
+    (inside a VST3, see PluginEditor's destructor), the editor is deleted at once instead, once
+    the messages waiting before it have been run here, as JUCE's plug-in wrappers run them for
+    their hosts. Message thread.
 */
 class RetiredHostedEditors : private juce::DeletedAtShutdown
 {
 public:
     static void retire (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin);
+
+    /** Deletes the editor at once, after the messages already waiting for the message thread have
+        run, which it runs itself; its embeddings stop hearing of their windows first, so none is
+        posted meanwhile. Its plug-in is kept until one turn later, as for a retired editor. For
+        where a posted deletion may run on a thread that cannot delete the editor. Message thread. */
+    static void deleteAfterWaitingMessages (std::unique_ptr<juce::Component> editor,
+                                            juce::AudioProcessorGraph::Node::Ptr plugin);
 
     /** Whether this editor waits here for its deletion. Its plug-in still hands it out as its
         editor meanwhile, and it has one owner already. */
@@ -40,6 +50,7 @@ private:
         std::unique_ptr<juce::Component> editor;
     };
 
+    void keep (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin);
     static void postDeletion (int number);
     void deleteRetired (int number);
 
