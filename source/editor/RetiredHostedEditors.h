@@ -40,7 +40,7 @@ public:
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (RetiredHostedEditors)
 
 private:
-    RetiredHostedEditors() = default;
+    RetiredHostedEditors();
     ~RetiredHostedEditors() override;
 
     struct Retired
@@ -52,10 +52,14 @@ private:
 
     void keep (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin);
     static void postDeletion (int number);
+    void letPluginGoInNextRound (int number);
+    void letGoOfPluginsOfThisRound();
     void deleteRetired (int number);
 
     std::vector<Retired> retired;
     int lastNumber = 0;
+    std::vector<int> pluginsForNextRound;
+    int nextRoundPipe[2] = { -1, -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RetiredHostedEditors)
 };
