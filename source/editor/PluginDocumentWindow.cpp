@@ -44,8 +44,7 @@ void PluginDocumentWindow::clearHostedEditor()
 void PluginDocumentWindow::deleteHostedEditorNow()
 {
     clearContentComponent();
-    hostedEditor.reset();
-    hostedPlugin = nullptr;
+    RetiredHostedEditors::deleteAfterWaitingMessages (std::move (hostedEditor), std::move (hostedPlugin));
 }
 
 void PluginDocumentWindow::closeButtonPressed()

@@ -23,7 +23,8 @@ public:
     /** Empties the window; its visibility does not change. */
     void clearHostedEditor();
 
-    /** Empties the window and deletes its editor at once, before the plug-in can go. */
+    /** Empties the window and deletes its editor at once, after the messages already waiting
+        (see RetiredHostedEditors), before the plug-in can go. */
     void deleteHostedEditorNow();
 
     void closeButtonPressed() override;

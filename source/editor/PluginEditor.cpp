@@ -2,6 +2,7 @@
 
 #include "source/editor/EditorController.h"
 #include "source/editor/EditorLayout.h"
+#include "source/editor/RetiredHostedEditors.h"
 #include "source/editor/lnf/Colours.h"
 
 namespace velmora
@@ -43,10 +44,12 @@ PluginEditor::~PluginEditor()
     pluginProcessor.pluginManager->listeners.remove (this);
 
     // Inside a VST3 the effect's message thread moves to a thread of the plug-in's own once its
-    // editor has gone; a hosted JUCE plug-in's editor deleted there waits for that plug-in's
-    // message thread, the host's, which may be waiting for the effect. Deleted now, then, as JUCE's
-    // hosting deletes editors.
-    if (pluginProcessor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
+    // editor has gone, and a posted deletion would run there. A hosted JUCE plug-in's editor
+    // deleted there waits for that plug-in's message thread, still the host's, while the thread
+    // that would serve it is the one waiting. Deleted now, then, on the host's thread, once the
+    // messages already waiting (a resize's among them) have run.
+    if (pluginProcessor.wrapperType == juce::AudioProcessor::wrapperType_VST3 &&
+        juce::MessageManager::getInstance()->isThisTheMessageThread())
         pluginWindow.deleteHostedEditorNow();
     else
         pluginWindow.clearHostedEditor();
@@ -163,10 +166,31 @@ void PluginEditor::hostedPluginChanged (juce::AudioPluginInstance* instance)
         return;
     }
 
+    if (RetiredHostedEditors::isRetired (*hostedEditor))
+    {
+        showHostedEditorOnceRetiredOneIsGone();
+        return;
+    }
+
     pluginWindow.setHostedEditor (std::unique_ptr<juce::AudioProcessorEditor> (hostedEditor),
                                   pluginProcessor.getHostedPluginNode());
     pluginWindow.setAlwaysOnTop (true);
     pluginWindow.setVisible (true);
+}
+
+void PluginEditor::showHostedEditorOnceRetiredOneIsGone()
+{
+    // The retired editor's deletion was posted before this call, so it has run by then; an
+    // instance that was leaving (DEACTIVATE, another plug-in chosen) has been unloaded too.
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<PluginEditor> (this)]
+        {
+            if (safeThis == nullptr || safeThis->pluginWindow.getContentComponent() != nullptr)
+                return;
+
+            if (auto* instance = safeThis->pluginProcessor.getHostedPluginInstance())
+                safeThis->hostedPluginChanged (instance);
+        });
 }
 } // namespace velmora
 

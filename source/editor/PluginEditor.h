@@ -64,6 +64,11 @@ private:
         empties the slot at once and writes the new identity one message-loop turn later. */
     void updateNewActivePlugin (const juce::String& fileOrIdentifier, const juce::String& state);
 
+    /** The hosted instance still hands out the editor that the window retired, until that
+        editor's posted deletion runs: a new one is asked for then, while the instance is still
+        hosted and the window still empty. */
+    void showHostedEditorOnceRetiredOneIsGone();
+
     /** Follows a changed `editor_bounds` (a restored state). */
     void restoreEditorSize();
 

@@ -2,9 +2,23 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velmora
 {
 JUCE_IMPLEMENT_SINGLETON (RetiredHostedEditors)
+} // namespace velmora
+
+namespace juce
+{
+// JUCE's own step of its Linux message loop (juce_linux_Messaging.cpp), which its plug-in wrappers
+// drive themselves.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace velmora
+{
 
 namespace
 {
@@ -17,10 +31,37 @@ namespace
         for (auto* child : component.getChildren())
             stopHearingOfEmbeddedWindows (*child);
     }
+
+    void runMessagesAlreadyWaiting()
+    {
+        // Queued behind every message posted so far; messages are run in the order of posting.
+        const auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        while (! *reached && juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+    }
 } // namespace
+
+RetiredHostedEditors::RetiredHostedEditors()
+{
+    // JUCE's event loop collects the callbacks of every descriptor that is ready before it calls
+    // the first, and its message queue's callback runs the messages posted meanwhile in the same
+    // round, so a posted message cannot wait for the next round; a descriptor written now is
+    // ready only at the loop's next poll.
+    if (::pipe2 (nextRoundPipe, O_NONBLOCK | O_CLOEXEC) == 0)
+        juce::LinuxEventLoop::registerFdCallback (nextRoundPipe[0], [this] (int) { letGoOfPluginsOfThisRound(); });
+}
 
 RetiredHostedEditors::~RetiredHostedEditors()
 {
+    if (nextRoundPipe[0] >= 0)
+    {
+        juce::LinuxEventLoop::unregisterFdCallback (nextRoundPipe[0]);
+        ::close (nextRoundPipe[0]);
+        ::close (nextRoundPipe[1]);
+    }
+
     // Last in, first out, as the editors were made.
     while (! retired.empty())
     {
@@ -37,12 +78,39 @@ void RetiredHostedEditors::retire (std::unique_ptr<juce::Component> editor, juce
 
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     stopHearingOfEmbeddedWindows (*editor);
+    getInstance()->keep (std::move (editor), std::move (plugin));
+}
 
-    auto& keeper = *getInstance();
-    const auto number = ++keeper.lastNumber;
-    keeper.retired.push_back ({ number, std::move (plugin), std::move (editor) });
+void RetiredHostedEditors::deleteAfterWaitingMessages (std::unique_ptr<juce::Component> editor,
+                                                       juce::AudioProcessorGraph::Node::Ptr plugin)
+{
+    if (editor == nullptr)
+        return;
 
-    postDeletion (number);
+    JUCE_ASSERT_MESSAGE_THREAD
+    stopHearingOfEmbeddedWindows (*editor);
+    runMessagesAlreadyWaiting();
+    editor.reset();
+    getInstance()->keep (nullptr, std::move (plugin));
+}
+
+void RetiredHostedEditors::keep (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin)
+{
+    const auto number = ++lastNumber;
+    const auto withEditor = editor != nullptr;
+    retired.push_back ({ number, std::move (plugin), std::move (editor) });
+    if (withEditor)
+        postDeletion (number);
+    else
+        letPluginGoInNextRound (number);
+}
+
+bool RetiredHostedEditors::isRetired (const juce::Component& editor)
+{
+    const auto* keeper = getInstanceWithoutCreating();
+    return keeper != nullptr &&
+           std::any_of (keeper->retired.begin(), keeper->retired.end(),
+                        [&editor] (const Retired& candidate) { return candidate.editor.get() == &editor; });
 }
 
 void RetiredHostedEditors::postDeletion (int number)
@@ -56,6 +124,29 @@ void RetiredHostedEditors::postDeletion (int number)
         });
 }
 
+void RetiredHostedEditors::letPluginGoInNextRound (int number)
+{
+    const char wake = 0;
+    if (nextRoundPipe[1] < 0 || ::write (nextRoundPipe[1], &wake, 1) != 1)
+    {
+        postDeletion (number);
+        return;
+    }
+
+    pluginsForNextRound.push_back (number);
+}
+
+void RetiredHostedEditors::letGoOfPluginsOfThisRound()
+{
+    char wakes[64];
+    while (::read (nextRoundPipe[0], wakes, sizeof (wakes)) > 0)
+    {
+    }
+
+    for (const auto number : std::exchange (pluginsForNextRound, {}))
+        deleteRetired (number);
+}
+
 void RetiredHostedEditors::deleteRetired (int number)
 {
     const auto found = std::find_if (retired.begin(), retired.end(),
@@ -65,13 +156,14 @@ void RetiredHostedEditors::deleteRetired (int number)
 
     if (found->editor != nullptr)
     {
-        // The plug-in goes one turn after its editor: an unload already waiting then finds it
-        // still held and leaves its release to the releaser's next round, when the plug-in's own
-        // event sources have settled. JUCE's event loop may still call the callback of a hosted
-        // plug-in's descriptor that it collected before, in the same turn, the plug-in and its
-        // run loop were deleted (juce_linux_Messaging.cpp:180, juce_VST3PluginFormat.cpp:1194).
+        // The plug-in goes in the event loop's next round after its editor: an unload already
+        // waiting then finds it still held and leaves its release to the releaser, when the
+        // plug-in's own event sources, which its editor's deletion took off the loop, have
+        // settled. JUCE's event loop may still call the callback of a hosted plug-in's
+        // descriptor that it collected before, in the same round, the plug-in and its run loop
+        // were deleted (juce_linux_Messaging.cpp:180, juce_VST3PluginFormat.cpp:1194).
         const auto leaving = std::move (found->editor);
-        postDeletion (number);
+        letPluginGoInNextRound (number);
         return;
     }
 

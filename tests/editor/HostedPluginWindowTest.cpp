@@ -191,4 +191,81 @@ TEST_F (HostedPluginWindowTest, AWritePostedBeforeTheEditorClosedIsDropped)
     EXPECT_EQ (nonParams().hostedPluginIdentifier.get(), "");
     EXPECT_EQ (processor().getHostedPluginInstance(), nullptr);
 }
+
+/** What retires the hosted editor (its deletion is posted), what then stays hosted, and what the
+    window shows once the waiting messages have run. */
+struct RetireThenOpen
+{
+    const char* name;
+    std::function<void (std::unique_ptr<OpenEditor>&, velmora::PluginProcessor&)> retire;
+    const char* hostedAfterwards;
+
+    friend void PrintTo (const RetireThenOpen& retireThenOpen, std::ostream* stream) { *stream << retireThenOpen.name; }
+};
+
+class OpenWhileTheHostedEditorIsRetired : public HostedPluginWindowTest,
+                                          public ::testing::WithParamInterface<RetireThenOpen>
+{
+protected:
+    static int count (const juce::String& event)
+    {
+        const auto& events = fakePluginEvents();
+        return (int) std::count (events.begin(), events.end(), event);
+    }
+
+    static int editorsAlive (const juce::String& identifier)
+    {
+        return count ("editor created: " + identifier) - count ("editor deleted: " + identifier);
+    }
+};
+
+// The hosted instance hands out its editor until that editor is deleted: OPEN in that gap (two
+// quick clicks) must not give the window a second owner of it. AddressSanitizer sees a second
+// delete or a read through the window's dangling pointer.
+TEST_P (OpenWhileTheHostedEditorIsRetired, GivesTheRetiredEditorNoSecondOwner)
+{
+    choose ("a-editor");
+    ASSERT_EQ (editorsAlive ("a-editor"), 1);
+
+    GetParam().retire (editor, processor());
+    editor->controller().openPluginWindow();
+    EXPECT_EQ (window().getContentComponent(), nullptr) << "the retired editor is not shown again";
+    EXPECT_EQ (editorsAlive ("a-editor"), 1) << "no second editor while the retired one lives";
+
+    kelvane::test::runMessageLoop (100);
+    EXPECT_EQ (count ("editor deleted: a-editor"), 1) << "the retired editor is deleted once";
+    EXPECT_EQ (hostedIdentifier(), GetParam().hostedAfterwards);
+    const auto shown = juce::String (GetParam().hostedAfterwards);
+    if (shown.isEmpty())
+    {
+        EXPECT_EQ (window().getContentComponent(), nullptr);
+        EXPECT_EQ (editorsAlive ("a-editor"), 0);
+        return;
+    }
+
+    EXPECT_NE (window().getContentComponent(), nullptr) << "the hosted plug-in's editor is shown";
+    EXPECT_EQ (editorsAlive (shown), 1);
+    EXPECT_EQ (editorsAlive ("a-editor") + editorsAlive ("b-editor"), 1) << "one editor alive";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Gaps, OpenWhileTheHostedEditorIsRetired,
+    ::testing::Values (RetireThenOpen { "Deactivated",
+                                        [] (std::unique_ptr<OpenEditor>& editor, velmora::PluginProcessor&)
+                                        { editor->controller().deactivatePlugin(); },
+                                        "" },
+                       RetireThenOpen { "AnotherPluginChosen",
+                                        [] (std::unique_ptr<OpenEditor>& editor, velmora::PluginProcessor&) {
+                                            (*editor)->pluginLoader.onPluginSelected (
+                                                FakePluginFormat::describe ("b-editor"));
+                                        },
+                                        "b-editor" },
+                       RetireThenOpen { "EffectEditorReopened",
+                                        [] (std::unique_ptr<OpenEditor>& editor, velmora::PluginProcessor& processor)
+                                        {
+                                            editor.reset();
+                                            editor = std::make_unique<OpenEditor> (processor);
+                                        },
+                                        "a-editor" }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 } // namespace

@@ -12,6 +12,7 @@ namespace
             , identifier (identifierToRecord)
         {
             setSize (200, 100);
+            fakePluginEvents().add ("editor created: " + identifier);
         }
 
         ~FakeEditor() override

@@ -6,8 +6,8 @@
 
 namespace kelvane::test
 {
-/** What happened to fake plug-ins and their editors, in order ("editor deleted: fake-editor",
-    "instance deleted: fake-editor"). Message thread. */
+/** What happened to fake plug-ins and their editors, in order ("editor created: fake-editor",
+    "editor deleted: fake-editor", "instance deleted: fake-editor"). Message thread. */
 juce::StringArray& fakePluginEvents();
 
 /**

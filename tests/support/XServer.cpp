@@ -168,6 +168,12 @@ int XServer::takeResizeEvents() const
     return resizes;
 }
 
+void XServer::resize (unsigned long window, unsigned int width, unsigned int height) const
+{
+    XResizeWindow (xDisplay (display), window, width, height);
+    XFlush (xDisplay (display));
+}
+
 unsigned long XServer::rootWindow() const
 {
     return DefaultRootWindow (xDisplay (display));

@@ -56,6 +56,10 @@ public:
     /** Reads every event that has arrived; returns how many were resizes of watched windows. */
     int takeResizeEvents() const;
 
+    /** Resizes the window, as a program that owns it would, and returns without waiting for the
+        server: every connection that hears of the resize reads the event from its socket. */
+    void resize (unsigned long window, unsigned int width, unsigned int height) const;
+
 private:
     unsigned long rootWindow() const;
     unsigned long parentOf (unsigned long window) const;

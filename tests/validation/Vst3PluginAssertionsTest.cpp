@@ -1,3 +1,4 @@
+#include "support/BuiltPlugin.h"
 #include "support/DebianVst2.h"
 #include "support/TestEnvironment.h"
 
@@ -176,6 +177,20 @@ TEST (Vst3PluginAssertions, NoneUnexplainedWhileAHostUsesEveryPartOfThePlugin)
 TEST (Vst3PluginAssertions, NoneUnexplainedWhenAHostOnlyAsksForTheEditor)
 {
     expectOnlyExpectedHostAssertions (runVst3Host ({ "editor-question", KELVANE_VST3_BUNDLE }));
+}
+
+// The effect's editor closes in the same turn of the event loop as the editor of the plug-in in
+// its slot resizes itself, after JUCE's embedding of that editor has posted a message holding a
+// raw pointer to itself. The effect's own message thread runs that message once the effect's
+// editor is gone: a hosted editor deleted before it runs has it read freed memory (which
+// AddressSanitizer reports, ending the host), and a deletion left to that thread was seen to wait
+// for the host's thread for good (the host never finishes).
+TEST (Vst3PluginAssertions, NoneUnexplainedWhenTheEditorClosesRightAfterItsHostedEditorResized)
+{
+    const auto run = runVst3Host (
+        { "hosted-editor-resize", KELVANE_VST3_BUNDLE, kelvane::test::resizingEditorBundle().getFullPathName() });
+    expectOnlyExpectedHostAssertions (run);
+    EXPECT_FALSE (run.output.contains ("Sanitizer")) << run.output;
 }
 
 // The check itself: an assertion is excused only by the library, the step and the place that

@@ -2,6 +2,7 @@
 
 #include "support/EffectsKnownPlugins.h"
 #include "support/MessageLoop.h"
+#include "support/XServer.h"
 #include "validation/EditorOnDesktop.h"
 #include "validation/PlayingThread.h"
 #include "validation/SavedEffectState.h"
@@ -111,6 +112,11 @@ bool HostSession::runUpToTheEditorQuestion()
     return createInstances() && askForEditors();
 }
 
+bool HostSession::runEditorClosedRightAfterAHostedResize()
+{
+    return listHostedVst3() && createInstances() && closeEditorRightAfterAHostedResize();
+}
+
 // The effect reads its known-plug-in list from its settings when an instance is made; a scan
 // would write it there.
 bool HostSession::listHostedPlugins()
@@ -126,6 +132,19 @@ bool HostSession::listHostedPlugins()
         known.addType (*found.getFirst());
     }
 
+    return test::saveAsTheEffectsKnownPlugins (known) || fail ("could not write the effect's known-plug-in list");
+}
+
+bool HostSession::listHostedVst3()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, firstHostedPlugin.getFullPathName());
+    if (found.isEmpty())
+        return fail ("no plug-in in " + firstHostedPlugin.getFullPathName());
+
+    juce::KnownPluginList known;
+    known.addType (*found.getFirst());
     return test::saveAsTheEffectsKnownPlugins (known) || fail ("could not write the effect's known-plug-in list");
 }
 
@@ -263,6 +282,69 @@ bool HostSession::swapHostedPlugins()
     const auto audio = playNoise (*first, 7);
     return hostInEffectsSlot (*first, firstHostedPlugin.getFullPathName()) &&
            hostInEffectsSlot (*first, secondHostedPlugin.getFullPathName()) && hostInEffectsSlot (*first, {});
+}
+
+// JUCE 7.0.5's embedding of a plug-in's X window answers each resize of that window with a
+// posted message that holds a raw pointer to the embedding. The host resizes the hosted editor's
+// window itself, and waits without running its event loop, so the effect's copy of JUCE and the
+// host's own connection to the X server both have the event waiting in their sockets. The next
+// turn of the host's event loop calls the effect first (its connection has the lower file
+// descriptor), which posts that message, then the host, which closes the effect's editor: after
+// the message was posted, before it runs. Unlike EditorOnDesktop, this host lets no message run
+// between taking the editor off the screen and deleting it.
+bool HostSession::closeEditorRightAfterAHostedResize()
+{
+    announceStep ("hosted editor resize");
+    std::unique_ptr<juce::AudioProcessorEditor> editor (first->createEditorIfNeeded());
+    if (editor == nullptr)
+        return fail ("the effect gave no editor");
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+
+    auto document = savedDocument (*first);
+    test::setNonParameterValue (document, "file_or_identifier", firstHostedPlugin.getFullPathName());
+    const auto state = test::makeHostState (document);
+    first->setStateInformation (state.getData(), (int) state.getSize());
+
+    const test::XServer xServer;
+    std::vector<unsigned long> hostedEditorWindows;
+    const auto hostedEditorShown = [&]
+    {
+        // The effect's window for its hosted plug-in holds JUCE's embedding, which holds the
+        // hosted editor's own window.
+        hostedEditorWindows.clear();
+        for (const auto pluginWindow : xServer.topLevelWindowsNamed ("Plugin"))
+            for (const auto embedding : xServer.childrenOf (pluginWindow))
+                for (const auto embedded : xServer.childrenOf (embedding))
+                    hostedEditorWindows.push_back (embedded);
+        return ! hostedEditorWindows.empty();
+    };
+    if (! test::runMessageLoopUntil (hostedEditorShown, loadMilliseconds))
+        return fail ("the hosted plug-in's editor was not shown");
+
+    // A few of the hosted editor's own resizes first, as a person sees it.
+    test::runMessageLoop (300);
+    for (const auto window : hostedEditorWindows)
+        xServer.watchResizes (window);
+    xServer.takeResizeEvents();
+    for (const auto window : hostedEditorWindows)
+        xServer.resize (window, 310, 210);
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+
+    juce::LinuxEventLoop::registerFdCallback (xServer.fileDescriptor(),
+                                              [&] (int)
+                                              {
+                                                  if (xServer.takeResizeEvents() > 0)
+                                                      editor.reset();
+                                              });
+    const auto closed = test::runMessageLoopUntil ([&] { return editor == nullptr; }, loadMilliseconds);
+    juce::LinuxEventLoop::unregisterFdCallback (xServer.fileDescriptor());
+    if (! closed)
+        return fail ("the hosted plug-in's editor was not resized");
+
+    // The effect runs the messages that were waiting on a message thread of its own now.
+    test::runMessageLoop (500);
+    return true;
 }
 
 void HostSession::releaseInstances()

@@ -28,6 +28,11 @@ public:
         plug-in's own message thread then stays its message thread to the end. */
     bool runUpToTheEditorQuestion();
 
+    /** Hosts the first plug-in file, a VST3 whose editor keeps resizing itself, in the effect's
+        slot with the effect's editor open, and closes the effect's editor in the same turn of the
+        event loop as a resize of the hosted editor's window arrives. */
+    bool runEditorClosedRightAfterAHostedResize();
+
 private:
     std::unique_ptr<juce::AudioPluginInstance> createEffect();
     bool listHostedPlugins();
@@ -38,6 +43,8 @@ private:
     bool saveAndRestoreStateFromOtherThreads();
     bool processWhileParametersMove();
     bool swapHostedPlugins();
+    bool listHostedVst3();
+    bool closeEditorRightAfterAHostedResize();
     void releaseInstances();
 
     juce::File effectBundle, firstHostedPlugin, secondHostedPlugin;

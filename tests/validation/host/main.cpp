@@ -2,6 +2,7 @@
 // JUCE writes (its assertions go to stderr) can be read by whoever starts it:
 //   kelvane_vst3_host every-step <Kelvane.vst3> <VST plug-in> <another VST plug-in>
 //   kelvane_vst3_host editor-question <Kelvane.vst3>
+//   kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 whose editor keeps resizing itself>
 // It runs the steps of HostSession, then unloads the plug-in as a host does when it quits, and
 // ends with "kelvane-host: done" and status 0 when every step could be done. The host's own
 // JUCE writes its lines with the prefix "host: ". Needs a display with a window manager.
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <iostream>
+#include <map>
 
 namespace
 {
@@ -46,11 +48,15 @@ int runHost (const juce::StringArray& arguments)
 {
     const auto file = [&] (int index)
     { return juce::File::getCurrentWorkingDirectory().getChildFile (arguments[index]); };
-    const auto everyStep = arguments[0] == "every-step";
-    if (! (everyStep ? arguments.size() == 4 : arguments[0] == "editor-question" && arguments.size() == 2))
+    const std::map<juce::String, int> argumentCounts { { "every-step", 4 },
+                                                       { "editor-question", 2 },
+                                                       { "hosted-editor-resize", 3 } };
+    const auto mode = argumentCounts.find (arguments[0]);
+    if (mode == argumentCounts.end() || arguments.size() != mode->second)
     {
         std::cerr << "usage: kelvane_vst3_host every-step <Kelvane.vst3> <VST plug-in> <another VST plug-in>\n"
-                     "       kelvane_vst3_host editor-question <Kelvane.vst3>\n";
+                     "       kelvane_vst3_host editor-question <Kelvane.vst3>\n"
+                     "       kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 plug-in>\n";
         return 2;
     }
 
@@ -61,7 +67,12 @@ int runHost (const juce::StringArray& arguments)
     auto succeeded = false;
     {
         kelvane::host::HostSession session (file (1), file (2), file (3));
-        succeeded = everyStep ? session.runEveryStep() : session.runUpToTheEditorQuestion();
+        if (mode->first == "every-step")
+            succeeded = session.runEveryStep();
+        else if (mode->first == "editor-question")
+            succeeded = session.runUpToTheEditorQuestion();
+        else
+            succeeded = session.runEditorClosedRightAfterAHostedResize();
     }
 
     // The host's JUCE unloads the plug-in's module as it shuts down.
