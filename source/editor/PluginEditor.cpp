@@ -185,11 +185,12 @@ void PluginEditor::showHostedEditorOnceRetiredOneIsGone()
     juce::MessageManager::callAsync (
         [safeThis = juce::Component::SafePointer<PluginEditor> (this)]
         {
-            if (safeThis == nullptr || safeThis->pluginWindow.getContentComponent() != nullptr)
+            auto* editor = safeThis.getComponent();
+            if (editor == nullptr || editor->pluginWindow.getContentComponent() != nullptr)
                 return;
 
-            if (auto* instance = safeThis->pluginProcessor.getHostedPluginInstance())
-                safeThis->hostedPluginChanged (instance);
+            if (auto* instance = editor->pluginProcessor.getHostedPluginInstance())
+                editor->hostedPluginChanged (instance);
         });
 }
 } // namespace velmora

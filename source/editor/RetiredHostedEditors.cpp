@@ -2,9 +2,6 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace velmora
 {
 JUCE_IMPLEMENT_SINGLETON (RetiredHostedEditors)
@@ -43,25 +40,8 @@ namespace
     }
 } // namespace
 
-RetiredHostedEditors::RetiredHostedEditors()
-{
-    // JUCE's event loop collects the callbacks of every descriptor that is ready before it calls
-    // the first, and its message queue's callback runs the messages posted meanwhile in the same
-    // round, so a posted message cannot wait for the next round; a descriptor written now is
-    // ready only at the loop's next poll.
-    if (::pipe2 (nextRoundPipe, O_NONBLOCK | O_CLOEXEC) == 0)
-        juce::LinuxEventLoop::registerFdCallback (nextRoundPipe[0], [this] (int) { letGoOfPluginsOfThisRound(); });
-}
-
 RetiredHostedEditors::~RetiredHostedEditors()
 {
-    if (nextRoundPipe[0] >= 0)
-    {
-        juce::LinuxEventLoop::unregisterFdCallback (nextRoundPipe[0]);
-        ::close (nextRoundPipe[0]);
-        ::close (nextRoundPipe[1]);
-    }
-
     // Last in, first out, as the editors were made.
     while (! retired.empty())
     {
@@ -126,23 +106,12 @@ void RetiredHostedEditors::postDeletion (int number)
 
 void RetiredHostedEditors::letPluginGoInNextRound (int number)
 {
-    const char wake = 0;
-    if (nextRoundPipe[1] < 0 || ::write (nextRoundPipe[1], &wake, 1) != 1)
-    {
-        postDeletion (number);
-        return;
-    }
-
     pluginsForNextRound.push_back (number);
+    nextRound.request();
 }
 
 void RetiredHostedEditors::letGoOfPluginsOfThisRound()
 {
-    char wakes[64];
-    while (::read (nextRoundPipe[0], wakes, sizeof (wakes)) > 0)
-    {
-    }
-
     for (const auto number : std::exchange (pluginsForNextRound, {}))
         deleteRetired (number);
 }

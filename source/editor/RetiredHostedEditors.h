@@ -1,5 +1,7 @@
 #pragma once
 
+#include "source/engine/hosting/LaterEventLoopTurn.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -40,7 +42,7 @@ public:
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (RetiredHostedEditors)
 
 private:
-    RetiredHostedEditors();
+    RetiredHostedEditors() = default;
     ~RetiredHostedEditors() override;
 
     struct Retired
@@ -59,7 +61,7 @@ private:
     std::vector<Retired> retired;
     int lastNumber = 0;
     std::vector<int> pluginsForNextRound;
-    int nextRoundPipe[2] = { -1, -1 };
+    LaterEventLoopTurn nextRound { [this] { letGoOfPluginsOfThisRound(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RetiredHostedEditors)
 };

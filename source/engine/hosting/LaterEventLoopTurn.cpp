@@ -24,6 +24,11 @@ struct LaterEventLoopTurn::Descriptor
     {
         std::uint64_t requests = 0;
         [[maybe_unused]] const auto bytesRead = ::read (fd, &requests, sizeof (requests));
+        call();
+    }
+
+    void call()
+    {
         if (callback != nullptr)
             callback();
     }
@@ -49,10 +54,11 @@ void LaterEventLoopTurn::request()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    // Without a descriptor (the process ran out of them) the call cannot wait for a turn.
+    // Without a descriptor (the process ran out of them) a posted message is the latest the call
+    // can wait for.
     if (descriptor->fd < 0)
     {
-        descriptor->callback();
+        juce::MessageManager::callAsync ([shared = descriptor] { shared->call(); });
         return;
     }
 
