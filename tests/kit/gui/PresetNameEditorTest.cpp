@@ -57,6 +57,10 @@ TEST_F (PresetNameFocus, LeavesAFocusItWasToldItLost)
     // A person clicks elsewhere in the window.
     button.grabKeyboardFocus();
     runMessageLoop (100);
-    EXPECT_TRUE (button.hasKeyboardFocus (false));
+
+    // Windows of tests running beside this one may take the window's focus meanwhile: the field
+    // must not have taken it back, and the button keeps it while the window has it.
+    EXPECT_FALSE (name.hasKeyboardFocus (false));
+    EXPECT_TRUE (button.hasKeyboardFocus (false) || ! window.getPeer()->isFocused());
 }
 } // namespace
