@@ -19,12 +19,6 @@ namespace
 
         return names.joinIntoString (", ");
     }
-
-    std::set<juce::String> blacklistOf (const juce::KnownPluginList& list)
-    {
-        const auto& blacklisted = list.getBlacklistedFiles();
-        return { blacklisted.begin(), blacklisted.end() };
-    }
 } // namespace
 
 PluginListScan::PluginListScan (juce::KnownPluginList& listToScanFor, ScanningProcess& coordinator,
@@ -36,7 +30,6 @@ PluginListScan::PluginListScan (juce::KnownPluginList& listToScanFor, ScanningPr
     , filesOrIdentifiers (files)
     , numThreads (threads)
     , onFinished (std::move (finished))
-    , blacklistedBeforeScan (blacklistOf (listToScanFor))
     , pathChooserWindow (TRANS ("Select folders to scan..."), {}, juce::MessageBoxIconType::NoIcon)
     , progressWindow (TRANS ("Scanning for plug-ins..."), TRANS ("Searching for all possible plug-in files..."),
                       juce::MessageBoxIconType::NoIcon)
@@ -177,13 +170,14 @@ void PluginListScan::finish()
 {
     stopTimer();
 
-    // In JUCE's order: sorted.
-    juce::StringArray newlyBlacklisted;
-    for (const auto& file : blacklistOf (list))
-        if (blacklistedBeforeScan.count (file) == 0)
-            newlyBlacklisted.add (file);
-
-    const auto failed = driver != nullptr ? driver->getFailedFiles() : juce::StringArray();
+    juce::StringArray failed, newlyBlacklisted;
+    if (driver != nullptr)
+    {
+        failed = driver->getFailedFiles();
+        newlyBlacklisted = driver->getBlacklistedFiles();
+        // In JUCE's order: sorted.
+        newlyBlacklisted.sort (false);
+    }
     // Last: the owner may destroy this scan in it.
     onFinished (scanCompleteText (failed, newlyBlacklisted));
 }

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 
 namespace velmora
 {
@@ -61,7 +60,6 @@ private:
     const juce::StringArray filesOrIdentifiers;
     const int numThreads;
     const FinishedCallback onFinished;
-    const std::set<juce::String> blacklistedBeforeScan;
 
     juce::AlertWindow pathChooserWindow, progressWindow;
     juce::FileSearchPathListComponent pathList;

@@ -119,6 +119,7 @@ void ScanDriver::handOver (ProbedFile& probed)
 
     case Result::failed:
         list.addToBlacklist (probed.file);
+        blacklistedFiles.add (probed.file);
         break;
 
     case Result::timedOut:

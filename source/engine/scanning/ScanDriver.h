@@ -59,6 +59,9 @@ public:
         Message thread. */
     const juce::StringArray& getFailedFiles() const noexcept { return failedFiles; }
 
+    /** The files that the scan blacklisted, in the order their probes ended. Message thread. */
+    const juce::StringArray& getBlacklistedFiles() const noexcept { return blacklistedFiles; }
+
 private:
     struct ProbedFile
     {
@@ -92,7 +95,7 @@ private:
     std::mutex resultsLock;
     std::vector<ProbedFile> probedFiles;
 
-    juce::StringArray failedFiles; // message thread
+    juce::StringArray failedFiles, blacklistedFiles; // message thread
 
     // Last, so that its threads end before the members they use.
     juce::ThreadPool pool;
