@@ -119,18 +119,13 @@ void ScanningProcess::scanFinished()
     removeOwnEntries();
 }
 
-bool ScanningProcess::isCancelled() const
-{
-    return shouldExit();
-}
-
 ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<ExchangeLock>& exchange,
                                                            const TimePoint* deadline)
 {
     const auto pastDeadline = [deadline]
     { return deadline != nullptr && std::chrono::steady_clock::now() >= *deadline; };
-    if (! exchangeLock.lockInTurn ([&] { return isCancelled() || pastDeadline(); }))
-        return isCancelled() ? WaitResult::cancelled : WaitResult::timedOut;
+    if (! exchangeLock.lockInTurn ([&] { return shouldExit() || pastDeadline(); }))
+        return shouldExit() ? WaitResult::cancelled : WaitResult::timedOut;
 
     exchange = std::unique_lock<ExchangeLock> (exchangeLock, std::adopt_lock);
     return WaitResult::ready;
@@ -183,7 +178,7 @@ ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint& dead
 
     for (;;)
     {
-        if (isCancelled())
+        if (shouldExit())
             return WaitResult::cancelled;
 
         if (connectionLost)

@@ -120,7 +120,6 @@ private:
     ProbeResult probeInScanner (const juce::AudioPluginFormat& format,
                                 juce::OwnedArray<juce::PluginDescription>& result, const juce::String& fileOrIdentifier,
                                 const TimePoint& deadline);
-    bool isCancelled() const;
     bool launchScanner();
     void endScanner (bool atOnce);
     void endLostScanner();
