@@ -47,6 +47,15 @@ const ExpectedHostAssertion expectedHostAssertions[] = {
       "latency for each, and asserts that both agree; an announcement that lands between the two makes it "
       "fire (a race). The effect reads the hosted latency itself, never the graph's." },
     { AssertingLibrary::host,
+      "release",
+      { "juce_linux_Messaging.cpp", 165 },
+      "JUCE's VST3 wrapper takes every descriptor of the plug-in off the host's run loop when its editor "
+      "closes. A host that closes it from one descriptor's callback may already have collected the plug-in's "
+      "ready descriptors in the same turn of its loop; JUCE's hosting then looks each of them up when it calls "
+      "it (operator[], juce_VST3PluginFormat.cpp:1194), which enters it again with no handler, and unregisters "
+      "it a second time when its run loop is deleted with the last instance. Any JUCE plug-in closed that way "
+      "does the same." },
+    { AssertingLibrary::host,
       "state",
       { "juce_VST3PluginFormat.cpp", 2974 },
       "JUCE's VST3 hosting asserts whenever a state is read off its message thread, then takes its message "
