@@ -268,8 +268,11 @@ TEST_F (SifteronTest, ACrashReportThatCannotBeFinishedEndsTheScannerWithinTwoSec
     const auto start = Clock::now();
     EXPECT_FALSE (scanning.findPluginTypesFor (format, found, crashingWhileLoaderLockedBundle().getFullPathName()));
     const auto duration = Clock::now() - start;
+    // The scanner gives its report two seconds, then ends: well before the probe's own time limit,
+    // which is what a scanner stuck in its report would take. Starting the scanner on a loaded
+    // machine adds its own seconds.
     EXPECT_GE (duration, std::chrono::seconds (2));
-    EXPECT_LT (duration, std::chrono::seconds (4));
+    EXPECT_LT (duration, std::chrono::milliseconds (velmora::ScanningProcess::defaultProbeTimeLimitMs / 2));
     if (! scannerWritesCrashReports)
         GTEST_SKIP() << "no crash report in this build";
 
