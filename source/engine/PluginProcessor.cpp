@@ -164,7 +164,20 @@ void PluginProcessor::releaseResources()
 
 void PluginProcessor::reset()
 {
-    processorGraph->reset();
+    // Hosts reset from a thread of their own (inside a Linux VST3 never the plug-in's message
+    // thread), some from the audio thread, while the message thread may be swapping the hosted
+    // plug-in: the graph's own reset walks its node list unguarded. The processor's own nodes are
+    // fixed for its life, and the hosted plug-in is reached through its slot without waiting.
+    for (const auto* node :
+         { inputSpectrumNode.get(), equalizerNode.get(), oversamplingNode.get(), deEqualizerNode.get(),
+           dryWetMixerNode.get(), postProcessorNode.get(), outputSpectrumNode.get() })
+        node->getProcessor()->reset();
+
+    // A slot busy this instant is being changed, and a plug-in put into it is prepared afresh.
+    // The node kept here is never the last one: a retired node is let go only once it is held
+    // nowhere else.
+    if (const auto hosted = tryGetHostedPluginNode())
+        hosted->getProcessor()->reset();
 }
 
 int PluginProcessor::computeLatencySamples() const noexcept
@@ -241,6 +254,12 @@ juce::AudioProcessorGraph::Node::Ptr PluginProcessor::getHostedPluginNode() cons
 {
     const std::scoped_lock lock (hostedSlotLock);
     return hostedPluginNode;
+}
+
+juce::AudioProcessorGraph::Node::Ptr PluginProcessor::tryGetHostedPluginNode() const
+{
+    const std::unique_lock lock (hostedSlotLock, std::try_to_lock);
+    return lock.owns_lock() ? hostedPluginNode : nullptr;
 }
 
 void PluginProcessor::setHostedPluginNode (juce::AudioProcessorGraph::Node::Ptr node, const juce::String& identifier)

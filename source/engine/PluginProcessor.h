@@ -131,14 +131,16 @@ public:
 private:
     void initialiseGraph();
     int computeLatencySamples() const noexcept;
+    /** Any thread, the audio thread included: the hosted node, or none while the slot is busy. */
+    juce::AudioProcessorGraph::Node::Ptr tryGetHostedPluginNode() const;
     void delayThroughDryPath (juce::AudioBuffer<float>& buffer) noexcept;
     void storeHostedPluginState();
     void prepareHostedPlugin (juce::AudioProcessor& hosted);
 
     // The hosted slot. The message thread writes the node and its identifier under the lock; a
-    // thread saving the state copies them under it. The audio thread never touches the hosted
-    // plug-in itself (JUCE's graph keeps a replaced node alive while it may still run it): it
-    // reads only the latency published here.
+    // thread saving the state copies them under it, a host's reset only when it is free. The
+    // audio thread's blocks never touch the hosted plug-in itself (JUCE's graph keeps a replaced
+    // node alive while it may still run it): they read only the latency published here.
     mutable std::mutex hostedSlotLock;
     juce::AudioProcessorGraph::Node::Ptr hostedPluginNode;          // guarded by hostedSlotLock
     juce::String hostedPluginIdentifier;                            // guarded by hostedSlotLock

@@ -26,6 +26,7 @@ public:
     const juce::String getName() const override { return "Fake"; }
     void prepareToPlay (double, int) override { ++preparations; }
     void releaseResources() override { ++releases; }
+    void reset() override { ++resets; }
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     using juce::AudioPluginInstance::processBlock;
     double getTailLengthSeconds() const override { return 0.0; }
@@ -54,6 +55,7 @@ public:
     std::vector<juce::MemoryBlock> restoredStates;
     std::atomic<int> preparations { 0 };
     std::atomic<int> releases { 0 };
+    std::atomic<int> resets { 0 };
 
 private:
     const juce::String identifier;

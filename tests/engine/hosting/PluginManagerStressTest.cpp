@@ -75,4 +75,51 @@ TEST (PluginManagerStress, LoadsSwapsAndUnloadsWhileAudioRunsAndStateIsSaved)
     EXPECT_GT (saves.load(), 0);
     EXPECT_EQ (processor.processorGraph->getConnections().size(), 16u) << "the last identifier unloads";
 }
+
+/**
+    Hosts stop and start (a reset) from a thread of their own while the message thread swaps the
+    hosted plug-in: the reset must not walk the graph's nodes while a swap changes them (the
+    ThreadSanitizer build runs this), and it still reaches the plug-in in the slot.
+*/
+TEST (PluginManagerStress, ResetsFromTheHostsThreadWhileTheHostedPluginIsSwapped)
+{
+    kelvane::test::PreparedProcessor effect;
+    auto& processor = effect.processor;
+    auto& manager = *processor.pluginManager;
+    manager.formatManager.addFormat (new kelvane::test::FakePluginFormat());
+    manager.knownPluginList.addType (kelvane::test::FakePluginFormat::describe ("fake"));
+
+    std::atomic<bool> running { true };
+    std::atomic<int> resets { 0 };
+    std::thread host (
+        [&]
+        {
+            while (running)
+            {
+                processor.reset();
+                ++resets;
+                std::this_thread::yield();
+            }
+        });
+
+    constexpr int rounds = 200;
+    for (int round = 0; round < rounds; ++round)
+    {
+        processor.getState().nonParams.hostedPluginIdentifier.set (round % 2 == 0 ? "fake" : juce::String());
+        kelvane::test::runMessageLoop (2);
+    }
+
+    processor.getState().nonParams.hostedPluginIdentifier.set ("fake");
+    ASSERT_TRUE (
+        kelvane::test::runMessageLoopUntil ([&] { return processor.getHostedPluginInstance() != nullptr; }, 5000));
+    running = false;
+    host.join();
+    EXPECT_GT (resets.load(), rounds);
+
+    auto* hosted = dynamic_cast<kelvane::test::FakePluginInstance*> (processor.getHostedPluginInstance());
+    ASSERT_NE (hosted, nullptr);
+    const auto resetsBefore = hosted->resets.load();
+    processor.reset();
+    EXPECT_EQ (hosted->resets.load(), resetsBefore + 1);
+}
 } // namespace
