@@ -7,7 +7,7 @@ FloatParameter::FloatParameter (const juce::ParameterID& parameterID, const juce
                                 ValueToText toText, TextToValue fromText)
     : FiniteParameter (parameterID, parameterName, valueRange, defaultValue)
     , valueToText (toText != nullptr ? std::move (toText) : &FloatParameter::toTwoDecimalText)
-    , textToValue (fromText != nullptr ? std::move (fromText) : &FloatParameter::fromNumberText)
+    , textToValue (fromText != nullptr ? std::move (fromText) : &FloatParameter::readNumber)
 {
 }
 
@@ -37,10 +37,5 @@ std::optional<float> FloatParameter::readPlainValue (const juce::String& text) c
 juce::String FloatParameter::toTwoDecimalText (float value)
 {
     return juce::String (value, 2);
-}
-
-std::optional<float> FloatParameter::fromNumberText (const juce::String& text)
-{
-    return readNumber (text);
 }
 } // namespace kit

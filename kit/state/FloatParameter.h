@@ -10,7 +10,8 @@ namespace kit
     A numeric parameter with a caller-chosen text form; the base of the percent, decibel and
     frequency parameters.
 
-    Without text functions it shows its value with two decimals and reads typed text as a number.
+    Without text functions it shows its value with two decimals and reads typed text as a number
+    (readNumber).
     The value is an atomic: any thread may read it without a lock.
 */
 class FloatParameter : public FiniteParameter
@@ -39,9 +40,6 @@ public:
 
     /** The default text form: the plain value with two decimals. */
     static juce::String toTwoDecimalText (float value);
-
-    /** The default reading of typed text: its leading number, or none. */
-    static std::optional<float> fromNumberText (const juce::String& text);
 
 private:
     std::optional<float> readPlainValue (const juce::String& text) const override;
