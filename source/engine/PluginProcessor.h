@@ -28,7 +28,8 @@ class OversamplingProcessor;
 
     Every block recomputes the chain's latency; while the equaliser band's on/off parameter is on
     the block runs through the graph (with the dry/wet mixer's dry path fed first), otherwise it
-    only passes through that same dry line, delayed by the same latency.
+    only passes through that same dry line, delayed by the same latency. A block longer than the
+    prepared size runs as consecutive blocks of at most that size; an empty one reaches no DSP.
 */
 class PluginProcessor : public kit::PluginBase<PluginState>
 {
