@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "kit/state/BoolParameter.h"
 
 namespace kit
 {
@@ -35,7 +35,7 @@ inline void setDiscreteParameterAsGesture (juce::RangedAudioParameter& parameter
     snapped to a whole step reads the largest float below 0.5 as on, so switching on from there
     would write nothing and leave the processor off. Message thread.
 */
-inline void setSwitchAsGesture (juce::AudioParameterBool& parameter, bool on)
+inline void setSwitchAsGesture (kit::BoolParameter& parameter, bool on)
 {
     if (parameter.get() == on)
         return;

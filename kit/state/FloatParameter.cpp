@@ -2,34 +2,20 @@
 
 namespace kit
 {
-namespace
-{
-    juce::AudioParameterFloatAttributes makeTextAttributes (FloatParameter::ValueToText valueToText,
-                                                            FloatParameter::TextToValue textToValue)
-    {
-        if (valueToText == nullptr)
-            valueToText = &FloatParameter::toTwoDecimalText;
-        if (textToValue == nullptr)
-            textToValue = &FloatParameter::fromNumberText;
-
-        return juce::AudioParameterFloatAttributes()
-            .withStringFromValueFunction (
-                [toText = std::move (valueToText)] (float value, int maximumLength)
-                {
-                    const auto text = toText (value);
-                    return maximumLength > 0 ? text.substring (0, maximumLength) : text;
-                })
-            .withValueFromStringFunction (std::move (textToValue));
-    }
-} // namespace
-
 FloatParameter::FloatParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
                                 const juce::NormalisableRange<float>& valueRange, float defaultValue,
-                                ValueToText valueToText, TextToValue textToValue)
-    : juce::AudioParameterFloat (parameterID, parameterName, valueRange, defaultValue,
-                                 makeTextAttributes (std::move (valueToText), std::move (textToValue)))
-    , defaultPlainValue (defaultValue)
+                                ValueToText toText, TextToValue fromText)
+    : FiniteParameter (parameterID, parameterName, valueRange, defaultValue)
+    , valueToText (toText != nullptr ? std::move (toText) : &FloatParameter::toTwoDecimalText)
+    , textToValue (fromText != nullptr ? std::move (fromText) : &FloatParameter::readNumber)
 {
+}
+
+FloatParameter& FloatParameter::operator= (float newPlainValue)
+{
+    if (get() != newPlainValue)
+        setValueNotifyingHost (convertTo0to1 (newPlainValue));
+    return *this;
 }
 
 float FloatParameter::getCurrentValue() const noexcept
@@ -37,18 +23,19 @@ float FloatParameter::getCurrentValue() const noexcept
     return get();
 }
 
-float FloatParameter::getDefaultPlainValue() const noexcept
+juce::String FloatParameter::getText (float normalisedValue, int maximumLength) const
 {
-    return defaultPlainValue;
+    const auto text = valueToText (convertFrom0to1 (normalisedValue));
+    return maximumLength > 0 ? text.substring (0, maximumLength) : text;
+}
+
+std::optional<float> FloatParameter::readPlainValue (const juce::String& text) const
+{
+    return textToValue (text);
 }
 
 juce::String FloatParameter::toTwoDecimalText (float value)
 {
     return juce::String (value, 2);
-}
-
-float FloatParameter::fromNumberText (const juce::String& text)
-{
-    return text.trim().getFloatValue();
 }
 } // namespace kit

@@ -18,9 +18,11 @@ juce::String FreqHzParameter::toFrequencyText (float hertz)
     return juce::String (hertz / 1000.0f, 2) + " kHz";
 }
 
-float FreqHzParameter::fromFrequencyText (const juce::String& text)
+std::optional<float> FreqHzParameter::fromFrequencyText (const juce::String& text)
 {
-    const auto number = text.trim().getFloatValue();
-    return text.containsIgnoreCase ("k") ? number * 1000.0f : number;
+    const auto number = readNumber (text);
+    if (number.has_value() && text.containsIgnoreCase ("k"))
+        return *number * 1000.0f;
+    return number;
 }
 } // namespace kit

@@ -13,6 +13,6 @@ public:
                      const juce::NormalisableRange<float>& hertzRange, float defaultHertz);
 
     static juce::String toFrequencyText (float hertz);
-    static float fromFrequencyText (const juce::String& text);
+    static std::optional<float> fromFrequencyText (const juce::String& text);
 };
 } // namespace kit

@@ -4,8 +4,7 @@ namespace kit
 {
 GainDBParameter::GainDBParameter (const juce::ParameterID& parameterID, const juce::String& parameterName,
                                   const juce::NormalisableRange<float>& decibelRange, float defaultDecibels)
-    : FloatParameter (parameterID, parameterName, decibelRange, defaultDecibels, &GainDBParameter::toDecibelText,
-                      &GainDBParameter::fromDecibelText)
+    : FloatParameter (parameterID, parameterName, decibelRange, defaultDecibels, &GainDBParameter::toDecibelText)
 {
 }
 
@@ -16,10 +15,5 @@ juce::String GainDBParameter::toDecibelText (float decibels)
         return "0.00 dB";
 
     return (decibels > 0.0f ? "+" : "") + juce::String (decibels, 2) + " dB";
-}
-
-float GainDBParameter::fromDecibelText (const juce::String& text)
-{
-    return text.trim().getFloatValue();
 }
 } // namespace kit

@@ -4,7 +4,8 @@
 
 namespace kit
 {
-/** A gain in decibels, shown signed with two decimals ("+6.00 dB", "-3.00 dB", "0.00 dB"). */
+/** A gain in decibels, shown signed with two decimals ("+6.00 dB", "-3.00 dB", "0.00 dB"); typed
+    text is read as decibels. */
 class GainDBParameter : public FloatParameter
 {
 public:
@@ -12,6 +13,5 @@ public:
                      const juce::NormalisableRange<float>& decibelRange, float defaultDecibels);
 
     static juce::String toDecibelText (float decibels);
-    static float fromDecibelText (const juce::String& text);
 };
 } // namespace kit

@@ -14,8 +14,11 @@ juce::String PercentParameter::toPercentText (float proportion)
     return juce::String (juce::roundToInt (proportion * 100.0f)) + "%";
 }
 
-float PercentParameter::fromPercentText (const juce::String& text)
+std::optional<float> PercentParameter::fromPercentText (const juce::String& text)
 {
-    return text.trim().getFloatValue() / 100.0f;
+    const auto percent = readNumber (text);
+    if (percent.has_value())
+        return *percent / 100.0f;
+    return percent;
 }
 } // namespace kit

@@ -12,6 +12,6 @@ public:
                       float defaultValue = 0.5f);
 
     static juce::String toPercentText (float proportion);
-    static float fromPercentText (const juce::String& text);
+    static std::optional<float> fromPercentText (const juce::String& text);
 };
 } // namespace kit

@@ -151,6 +151,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     if (dryBuffer.getNumChannels() != 2 || dryBuffer.getNumSamples() != maximumBlockSize)
         dryBuffer.setSize (2, maximumBlockSize);
+    preparedBlockSize = maximumBlockSize;
 
     // Processing is stopped here, so the audio path's objects may be set from this thread.
     updateLatency();
@@ -192,11 +193,34 @@ void PluginProcessor::updateLatency() noexcept
     latencyPublisher.publish (latency);
 }
 
+template <typename ProcessPiece>
+void PluginProcessor::forEachPreparedSizePiece (juce::AudioBuffer<float>& buffer, ProcessPiece&& process)
+{
+    // Hosts may exceed the block size they prepared with (JUCE only calls it a strong hint), and
+    // VST3 hosts send empty blocks to hand over parameter changes. Every buffer of the chain, the
+    // hosted plug-in's included, is sized for the prepared block: a longer block runs as the
+    // consecutive blocks of at most that size a host could have sent instead, and an empty one
+    // reaches no DSP at all.
+    const auto numSamples = buffer.getNumSamples();
+    const auto pieceSize = juce::jmax (1, preparedBlockSize);
+    for (int start = 0; start < numSamples; start += pieceSize)
+    {
+        // Refers to the host's channels; up to 32 channels need no allocation.
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                        juce::jmin (pieceSize, numSamples - start));
+        process (piece);
+    }
+}
+
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     // The host's own bypass comes here without passing through processAudioBlock.
-    updateLatency();
-    delayThroughDryPath (buffer);
+    forEachPreparedSizePiece (buffer,
+                              [this] (juce::AudioBuffer<float>& piece)
+                              {
+                                  updateLatency();
+                                  delayThroughDryPath (piece);
+                              });
 }
 
 void PluginProcessor::delayThroughDryPath (juce::AudioBuffer<float>& buffer) noexcept
@@ -206,6 +230,13 @@ void PluginProcessor::delayThroughDryPath (juce::AudioBuffer<float>& buffer) noe
 }
 
 void PluginProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer)
+{
+    // Each piece is a block of its own: it reads the parameters, the switch and the latency, so a
+    // long block gives exactly what its pieces sent one by one would give.
+    forEachPreparedSizePiece (buffer, [this] (juce::AudioBuffer<float>& piece) { processPiece (piece); });
+}
+
+void PluginProcessor::processPiece (juce::AudioBuffer<float>& buffer)
 {
     updateLatency();
 

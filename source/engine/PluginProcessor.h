@@ -28,7 +28,8 @@ class OversamplingProcessor;
 
     Every block recomputes the chain's latency; while the equaliser band's on/off parameter is on
     the block runs through the graph (with the dry/wet mixer's dry path fed first), otherwise it
-    only passes through that same dry line, delayed by the same latency.
+    only passes through that same dry line, delayed by the same latency. A block longer than the
+    prepared size runs as consecutive blocks of at most that size; an empty one reaches no DSP.
 */
 class PluginProcessor : public kit::PluginBase<PluginState>
 {
@@ -134,6 +135,12 @@ private:
     /** Any thread, the audio thread included: the hosted node, or none while the slot is busy. */
     juce::AudioProcessorGraph::Node::Ptr tryGetHostedPluginNode() const;
     void delayThroughDryPath (juce::AudioBuffer<float>& buffer) noexcept;
+    /** Audio thread: one block of at most the prepared size, through the graph or the dry line. */
+    void processPiece (juce::AudioBuffer<float>& buffer);
+    /** Audio thread: calls process (juce::AudioBuffer<float>&) for consecutive pieces of the
+        buffer, none longer than the prepared block size; none for an empty buffer. */
+    template <typename ProcessPiece>
+    void forEachPreparedSizePiece (juce::AudioBuffer<float>& buffer, ProcessPiece&& process);
     void storeHostedPluginState();
     void prepareHostedPlugin (juce::AudioProcessor& hosted);
 
@@ -148,6 +155,7 @@ private:
     std::atomic<int> hostedLatency { 0 };
 
     juce::AudioBuffer<float> dryBuffer; // sized in prepareToPlay; audio thread
+    int preparedBlockSize = 0;          // written by prepareToPlay (processing stopped); audio thread reads
     juce::MidiBuffer emptyMidi;         // handed to the graph; never filled
 
     // The graph's own nodes, fixed for the processor's life: cached so the audio thread reaches

@@ -27,7 +27,14 @@ public:
     void prepareToPlay (double, int) override { ++preparations; }
     void releaseResources() override { ++releases; }
     void reset() override { ++resets; }
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        const auto numSamples = buffer.getNumSamples();
+        if (numSamples > largestBlock.load())
+            largestBlock = numSamples;
+        if (numSamples == 0)
+            ++emptyBlocks;
+    }
     using juce::AudioPluginInstance::processBlock;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
@@ -56,6 +63,9 @@ public:
     std::atomic<int> preparations { 0 };
     std::atomic<int> releases { 0 };
     std::atomic<int> resets { 0 };
+    /** The longest block processed, and the number of empty ones. Audio thread. */
+    std::atomic<int> largestBlock { 0 };
+    std::atomic<int> emptyBlocks { 0 };
 
 private:
     const juce::String identifier;

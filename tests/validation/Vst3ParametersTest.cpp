@@ -1,5 +1,9 @@
 #include "source/engine/PluginProcessor.h"
+#include "support/OddParameterValues.h"
+#include "support/PreparedProcessor.h"
+#include "support/SampleFaults.h"
 #include "validation/HostedEffect.h"
+#include "validation/SavedEffectState.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,99 @@ TEST_F (Vst3Parameters, TextsMatchTheEffectAndReadBackToTheSameValue)
             }
         }
     }
+}
+
+namespace
+{
+    /** The plug-in's own values of its parameters, in their units, as its saved state holds them: the
+        host keeps its own copy of what it last sent, which need not be what the plug-in took. */
+    juce::NamedValueSet savedParameterValues (const HostedEffect& effect)
+    {
+        const auto document = kelvane::test::readEffectDocument (effect.saveState());
+        juce::NamedValueSet values;
+        const auto& pairs = document[2];
+        for (int index = 0; index + 1 < pairs.size(); index += 2)
+            values.set (pairs[index].toString(), pairs[index + 1]);
+        return values;
+    }
+
+    /** Whether a saved value is a finite number (a switch's true or false counts as one) in the
+        parameter's range. */
+    bool isFiniteInRange (const juce::var& saved, const juce::RangedAudioParameter& parameter)
+    {
+        if (saved.isBool())
+            return true;
+        if (! (saved.isDouble() || saved.isInt()) || ! std::isfinite ((double) saved))
+            return false;
+        const auto& range = parameter.getNormalisableRange();
+        return (double) saved >= (double) range.start && (double) saved <= (double) range.end;
+    }
+} // namespace
+
+// Hosts hand on what a person types and what their automation holds. Text that stands for no
+// value gave a NaN ("nan") or the range's start, and a NaN from the host stuck in the band's
+// filters: the output stayed non-finite after the band's parameters were set back. Now such text
+// and a NaN change nothing, and the output stays finite throughout. (The VST3 layer clamps an
+// infinity to 0 or 1 before the plug-in sees it.)
+TEST_F (Vst3Parameters, TextsAndValuesThatAreNoNumberLeaveEveryValueAndTheOutputFinite)
+{
+    effect.set (HostedParameter::harmonicsOn, 1.0f);
+    effect.set (HostedParameter::saturationType, 1.0f / 3.0f);
+    effect.set (HostedParameter::bandGain, 0.5f);
+    const auto noise = kelvane::test::makeNoise (2, 4 * effect.getMaximumBlockSize(), 0.5f, 21);
+    effect.process (noise);
+    const auto before = savedParameterValues (effect);
+
+    const auto setEveryParameterThroughTheHost = [&] (float value)
+    {
+        for (int index = 0; index < (int) std::size (expectedParameters); ++index)
+        {
+            effect.set (index, value);
+            const auto faults = kelvane::test::findSampleFaults (effect.process (noise));
+            EXPECT_FALSE (faults.any()) << expectedParameters[index].id << " set to " << value;
+        }
+    };
+    const auto expectEveryValueFiniteInRange = [&] (bool unchanged)
+    {
+        const auto after = savedParameterValues (effect);
+        for (const auto& expected : expectedParameters)
+        {
+            SCOPED_TRACE (expected.id);
+            const auto& own = referenceFor (expected);
+            const auto& value = after[expected.id];
+            ASSERT_TRUE (isFiniteInRange (value, own)) << value.toString();
+
+            // Taking back the value a text read as moves a skewed parameter by a float step at most.
+            if (unchanged)
+            {
+                EXPECT_NEAR (own.convertTo0to1 ((float) value), own.convertTo0to1 ((float) before[expected.id]),
+                             1.0e-5f);
+            }
+        }
+    };
+
+    for (int index = 0; index < (int) std::size (expectedParameters); ++index)
+    {
+        auto& hosted = effect.parameter (index);
+        for (const auto* text : kelvane::test::oddParameterTexts)
+        {
+            SCOPED_TRACE (juce::String (expectedParameters[index].id) + " reading \"" + text + "\"");
+            const auto read = hosted.getValueForText (text);
+            EXPECT_NEAR (read, hosted.getValue(), 1.0e-5f);
+            hosted.setValueNotifyingHost (read);
+        }
+    }
+    setEveryParameterThroughTheHost (kelvane::test::nonFiniteParameterValues[0]);
+    expectEveryValueFiniteInRange (true);
+
+    for (const auto value : kelvane::test::nonFiniteParameterValues)
+        setEveryParameterThroughTheHost (value);
+    expectEveryValueFiniteInRange (false);
+
+    // Back at their defaults through the host, the band's parameters leave nothing behind.
+    for (int index = 0; index < (int) std::size (expectedParameters); ++index)
+        effect.set (index, effect.parameter (index).getDefaultValue());
+    EXPECT_FALSE (kelvane::test::findSampleFaults (effect.process (noise)).any());
 }
 
 // The processor offers no bypass parameter of its own: the wrapper adds one, and its id, name

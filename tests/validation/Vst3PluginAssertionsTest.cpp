@@ -202,6 +202,14 @@ TEST (Vst3PluginAssertions, NoneUnexplainedWhenTheEditorClosesRightAfterItsHoste
     EXPECT_FALSE (run.output.contains ("Sanitizer")) << run.output;
 }
 
+// VST3 hosts send blocks without samples to hand over parameter changes, and pass on texts and
+// values that stand for no value: the plug-in's own JUCE asserted on every node's empty block and
+// on every NaN a parameter was given.
+TEST (Vst3PluginAssertions, NoneWhenAHostSendsEmptyBlocksAndValuesThatAreNoNumber)
+{
+    expectOnlyExpectedHostAssertions (runVst3Host ({ "odd-blocks-and-values", KELVANE_VST3_BUNDLE }));
+}
+
 // The check itself: an assertion is excused only by the library, the step and the place that
 // name it together.
 TEST (Vst3PluginAssertions, OnlyTheNamedLibraryStepAndPlaceExcuseAnAssertion)

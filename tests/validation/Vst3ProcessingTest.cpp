@@ -143,4 +143,39 @@ TEST (Vst3Preparation, PreparingAgainAtANewRateWithoutReleasingKeepsTheOutputCle
         EXPECT_EQ (kelvane::test::maxErrorFromDelayedInput (output, input, latency, 0, output.getNumSamples()), 0.0f);
     }
 }
+// VST3 hosts call the plug-in with no samples to hand over parameter changes (and the bypass
+// switch). Such a call reached every node, which asserted on the empty block, and the equaliser
+// spent its cross-fade of a band-type change on it; now it only takes the changes.
+TEST (Vst3EmptyBlocks, BetweenBlocksWhileParametersChangeLeaveTheOutputAsWithoutThem)
+{
+    constexpr int blockSize = 256, numBlocks = 24;
+    const auto input = makeNoise (2, numBlocks * blockSize, 0.5f, 22);
+
+    const auto runWithEmptyBlocks = [&] (int emptyBlocksBefore)
+    {
+        HostedEffect effect (48000.0, blockSize);
+        EXPECT_TRUE (effect.isLoaded());
+        juce::Random random (23);
+        juce::AudioBuffer<float> output (input);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            effect.randomiseParameters (random);
+            effect.set (HostedParameter::hostBypass, block % 4 == 3 ? 1.0f : 0.0f);
+            for (int empty = 0; empty <= emptyBlocksBefore; ++empty)
+            {
+                const auto length = empty == emptyBlocksBefore ? blockSize : 0;
+                juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), 2, block * blockSize, length);
+                effect.instance().processBlock (view, midi);
+            }
+        }
+        return output;
+    };
+
+    const auto output = runWithEmptyBlocks (2);
+    const auto expected = runWithEmptyBlocks (0);
+    EXPECT_EQ (kelvane::test::maxDifference (output, expected, 0, 0, output.getNumSamples()), 0.0f);
+    EXPECT_EQ (kelvane::test::maxDifference (output, expected, 1, 0, output.getNumSamples()), 0.0f);
+    EXPECT_FALSE (findSampleFaults (output).any());
+}
 } // namespace

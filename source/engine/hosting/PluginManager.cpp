@@ -174,7 +174,7 @@ void PluginManager::advanceStateVersion (int steps)
     if (steps == 0)
         return;
 
-    juce::AudioParameterFloat& stateVersion = *processor.getState().params.stateVersionNum;
+    auto& stateVersion = *processor.getState().params.stateVersionNum;
     const auto& range = stateVersion.getNormalisableRange();
     // From the nearest whole number: the parameter keeps its value normalised, and a value read
     // back a little above 99 would otherwise wrap one step early.

@@ -4,6 +4,7 @@
 #include "kit/state/FreqHzParameter.h"
 #include "kit/state/GainDBParameter.h"
 #include "kit/state/PercentParameter.h"
+#include "support/OddParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -103,3 +104,65 @@ TEST (ParameterText, MaximumLengthCutsTheText)
     EXPECT_EQ (parameter->getText (parameter->convertTo0to1 (6.0f), 3), "+6.");
 }
 } // namespace
+
+namespace
+{
+const ParameterFactory* const everyParameterType[] = { &percent, &gain, &frequency, &plain, &choice, &onOff };
+
+/** A parameter of every type at a value away from its default and its range's ends. */
+std::unique_ptr<juce::RangedAudioParameter> makeParameterAwayFromDefault (const ParameterFactory& makeParameter)
+{
+    auto parameter = makeParameter();
+    parameter->setValueNotifyingHost (parameter->getDefaultValue() < 0.5f ? 0.67f : 0.33f);
+    return parameter;
+}
+} // namespace
+
+// "nan" read as a number gave every float parameter a NaN (the band's filters then kept it), and
+// other text that is no number gave 0, the range's start; an unknown name chose the first entry.
+TEST (ParameterText, TextThatStandsForNoValueKeepsTheCurrentValue)
+{
+    for (const auto* makeParameter : everyParameterType)
+    {
+        const auto parameter = makeParameterAwayFromDefault (*makeParameter);
+        const auto current = parameter->getValue();
+        for (const auto* text : kelvane::test::oddParameterTexts)
+        {
+            SCOPED_TRACE (parameter->getParameterID() + " reading \"" + text + "\"");
+            EXPECT_EQ (parameter->getValueForText (text), current);
+        }
+    }
+}
+
+TEST (ParameterText, NumbersOutsideTheRangeReadAsItsEnds)
+{
+    for (const auto* makeParameter : { &percent, &gain, &frequency, &plain })
+    {
+        const auto parameter = (*makeParameter)();
+        SCOPED_TRACE (parameter->getParameterID());
+        EXPECT_EQ (parameter->getValueForText ("-1e30"), 0.0f);
+        EXPECT_EQ (parameter->getValueForText ("1e30"), 1.0f);
+    }
+}
+
+// A host that hands on what it was given: a value that is no finite number is not taken, and a
+// finite one outside 0..1 is clamped.
+TEST (ParameterValue, HostValuesThatAreNoFiniteNumberAreNotTaken)
+{
+    for (const auto* makeParameter : everyParameterType)
+    {
+        const auto parameter = makeParameterAwayFromDefault (*makeParameter);
+        SCOPED_TRACE (parameter->getParameterID());
+        const auto current = parameter->getValue();
+        for (const auto value : kelvane::test::nonFiniteParameterValues)
+        {
+            parameter->setValueNotifyingHost (value);
+            EXPECT_EQ (parameter->getValue(), current) << value;
+        }
+
+        parameter->setValueNotifyingHost (1.5f);
+        EXPECT_EQ (parameter->getValue(), 1.0f);
+        parameter->setValueNotifyingHost (-0.5f);
+        EXPECT_EQ (parameter->getValue(), 0.0f);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "support/EffectsKnownPlugins.h"
 #include "support/MessageLoop.h"
+#include "support/OddParameterValues.h"
 #include "support/XServer.h"
 #include "validation/EditorOnDesktop.h"
 #include "validation/PlayingThread.h"
@@ -115,6 +116,11 @@ bool HostSession::runUpToTheEditorQuestion()
 bool HostSession::runEditorClosedRightAfterAHostedResize()
 {
     return listHostedVst3() && createInstances() && closeEditorRightAfterAHostedResize();
+}
+
+bool HostSession::runOddBlocksAndValues()
+{
+    return createInstances() && sendEmptyBlocksWhileParametersMove() && sendValuesThatAreNoNumbers();
 }
 
 // The effect reads its known-plug-in list from its settings when an instance is made; a scan
@@ -268,6 +274,45 @@ bool HostSession::processWhileParametersMove()
         test::runMessageLoop (2);
     }
     return audio.blocks() > 0 || fail ("no block was processed");
+}
+
+// VST3 hosts call the plug-in with no samples to hand over parameter changes.
+bool HostSession::sendEmptyBlocksWhileParametersMove()
+{
+    announceStep ("empty blocks");
+    juce::AudioBuffer<float> empty (2, 0), block (2, hostBlockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    for (int round = 0; round < 500; ++round)
+    {
+        for (auto* parameter : first->getParameters())
+            parameter->setValueNotifyingHost (random.nextFloat());
+        first->processBlock (empty, midi);
+        block.makeCopyOf (makeNoiseBlock (round), true);
+        first->processBlock (block, midi);
+    }
+    return true;
+}
+
+// A host passes on the text a person types into its field, and what its automation holds.
+bool HostSession::sendValuesThatAreNoNumbers()
+{
+    announceStep ("odd values");
+    const auto noise = makeNoiseBlock (9);
+    juce::AudioBuffer<float> block (2, hostBlockSize);
+    juce::MidiBuffer midi;
+    for (auto* parameter : first->getParameters())
+    {
+        for (const auto* text : test::oddParameterTexts)
+            parameter->setValueNotifyingHost (parameter->getValueForText (text));
+        for (const auto value : test::nonFiniteParameterValues)
+        {
+            parameter->setValueNotifyingHost (value);
+            block.makeCopyOf (noise, true);
+            first->processBlock (block, midi);
+        }
+    }
+    return true;
 }
 
 // A restored state brings a plug-in into the effect's slot, and then another. The effect's editor

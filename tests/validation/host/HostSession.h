@@ -33,6 +33,10 @@ public:
         event loop as a resize of the hosted editor's window arrives. */
     bool runEditorClosedRightAfterAHostedResize();
 
+    /** Sends blocks without samples between normal ones while every parameter moves (the host's
+        bypass included), then every parameter texts and values that stand for no value of it. */
+    bool runOddBlocksAndValues();
+
 private:
     std::unique_ptr<juce::AudioPluginInstance> createEffect();
     bool listHostedPlugins();
@@ -45,6 +49,8 @@ private:
     bool swapHostedPlugins();
     bool listHostedVst3();
     bool closeEditorRightAfterAHostedResize();
+    bool sendEmptyBlocksWhileParametersMove();
+    bool sendValuesThatAreNoNumbers();
     void releaseInstances();
 
     juce::File effectBundle, firstHostedPlugin, secondHostedPlugin;

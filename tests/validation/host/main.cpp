@@ -3,6 +3,7 @@
 //   kelvane_vst3_host every-step <Kelvane.vst3> <VST plug-in> <another VST plug-in>
 //   kelvane_vst3_host editor-question <Kelvane.vst3>
 //   kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 whose editor keeps resizing itself>
+//   kelvane_vst3_host odd-blocks-and-values <Kelvane.vst3>
 // It runs the steps of HostSession, then unloads the plug-in as a host does when it quits, and
 // ends with "kelvane-host: done" and status 0 when every step could be done. The host's own
 // JUCE writes its lines with the prefix "host: ". Needs a display with a window manager.
@@ -48,15 +49,16 @@ int runHost (const juce::StringArray& arguments)
 {
     const auto file = [&] (int index)
     { return juce::File::getCurrentWorkingDirectory().getChildFile (arguments[index]); };
-    const std::map<juce::String, int> argumentCounts { { "every-step", 4 },
-                                                       { "editor-question", 2 },
-                                                       { "hosted-editor-resize", 3 } };
+    const std::map<juce::String, int> argumentCounts {
+        { "every-step", 4 }, { "editor-question", 2 }, { "hosted-editor-resize", 3 }, { "odd-blocks-and-values", 2 }
+    };
     const auto mode = argumentCounts.find (arguments[0]);
     if (mode == argumentCounts.end() || arguments.size() != mode->second)
     {
         std::cerr << "usage: kelvane_vst3_host every-step <Kelvane.vst3> <VST plug-in> <another VST plug-in>\n"
                      "       kelvane_vst3_host editor-question <Kelvane.vst3>\n"
-                     "       kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 plug-in>\n";
+                     "       kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 plug-in>\n"
+                     "       kelvane_vst3_host odd-blocks-and-values <Kelvane.vst3>\n";
         return 2;
     }
 
@@ -71,6 +73,8 @@ int runHost (const juce::StringArray& arguments)
             succeeded = session.runEveryStep();
         else if (mode->first == "editor-question")
             succeeded = session.runUpToTheEditorQuestion();
+        else if (mode->first == "odd-blocks-and-values")
+            succeeded = session.runOddBlocksAndValues();
         else
             succeeded = session.runEditorClosedRightAfterAHostedResize();
     }
