@@ -398,13 +398,44 @@ TEST_F (PluginLoaderScanTest, RepeatedScansOfADozenModulesOnFourThreadsListEvery
     }
 }
 
-/** A loader panel over a list of its own, whose coordinator has a short probe time limit, and a
-    folder of files to scan. */
+TEST_F (PluginLoaderScanTest, AModuleThatWritesIntoTheScannersPipesFailsAloneAndEveryOtherPluginIsListed)
+{
+    kelvane::test::skipUnlessInstalled ({ kelvane::test::debianVst2::threeBandEq });
+    if (IsSkipped())
+        return;
+
+    const auto quick = linkQuickModulesInto (folder);
+    const auto junkWriting = folder.getChildFile ("Junk.so");
+    ASSERT_TRUE (kelvane::test::junkWritingVst2File().createSymbolicLink (junkWriting, true));
+    // Handed out first (files go from the end): every other file is probed after it.
+    auto files = quick;
+    files.add (junkWriting.getFullPathName());
+
+    for (int scan = 0; scan < 3; ++scan)
+    {
+        SCOPED_TRACE (scan);
+        list().clear();
+        panel().scanFor (format ("VST"), files);
+        ASSERT_TRUE (waitForScanToEnd());
+
+        EXPECT_EQ (sortedFiles (list().getTypes()), quick);
+        EXPECT_TRUE (list().getBlacklistedFiles().isEmpty());
+        ASSERT_TRUE (runMessageLoopUntil ([] { return scanCompleteText().isNotEmpty(); }, 5000));
+        EXPECT_EQ (scanCompleteText(), juce::String (failedHeading) + "Junk.so");
+        closeScanCompleteBox();
+    }
+}
+
+/** A loader panel over a list of its own, whose coordinator has a short probe time limit (which
+    holds for files dropped onto the list, not for the panel's scans), and a folder of files to
+    scan. */
 class PluginLoaderTimeLimitTest : public ::testing::Test
 {
 protected:
     // Short, but far more than a good probe takes under a sanitizer on a loaded machine.
     static constexpr int timeLimitMs = 5000;
+    // Less than the slow fixtures take to start.
+    static constexpr int shortTimeLimitMs = 100;
 
     void SetUp() override
     {
@@ -457,25 +488,34 @@ protected:
     juce::File hanging;
 };
 
-TEST_F (PluginLoaderTimeLimitTest, AHangingFileFailsAfterTheTimeLimitWithoutBeingBlacklistedAndTheOthersAreListed)
+TEST_F (PluginLoaderTimeLimitTest, AHangingProbeOutlastsTheTimeLimitNamedInTheProgressWindowUntilCancelled)
 {
     if (IsSkipped())
         return;
 
-    openPanel (timeLimitMs);
-    auto files = goodFilesThenAHangingOne();
-    const auto start = Clock::now();
+    openPanel (shortTimeLimitMs);
+    // The hanging file is handed out first (files go from the end); the other threads take the
+    // good ones and wait for their turn behind it.
+    auto files = linkVst2sInto (folder, 4);
+    hanging = folder.getChildFile ("Hanging.so");
+    ASSERT_TRUE (kelvane::test::hangingVst2File().createSymbolicLink (hanging, true));
+    files.add (hanging.getFullPathName());
     panel->scanFor (*vst2, files);
-    ASSERT_TRUE (waitForScanToEnd());
 
-    EXPECT_GE (Clock::now() - start, std::chrono::milliseconds (timeLimitMs));
-    EXPECT_TRUE (kelvane::test::hangingPluginMarker().existsAsFile());
-    files.removeString (hanging.getFullPathName());
-    files.sort (false);
-    EXPECT_EQ (sortedFiles (list.getTypes()), files);
+    ASSERT_TRUE (runMessageLoopUntil ([] { return kelvane::test::hangingPluginMarker().existsAsFile(); }, 30000));
+    runMessageLoop (10 * shortTimeLimitMs);
+    ASSERT_TRUE (panel->isScanning());
+    auto* progress = scanProgressWindow();
+    ASSERT_NE (progress, nullptr);
+    EXPECT_EQ (progress->getDescription().fromFirstOccurrenceOf ("Testing:\n\n", false, false),
+               vst2->getNameOfPluginFromIdentifier (hanging.getFullPathName()));
+    EXPECT_EQ (list.getNumTypes(), 0);
+
+    progress->triggerButtonClick ("Cancel");
+    ASSERT_TRUE (waitForScanToEnd());
     EXPECT_TRUE (list.getBlacklistedFiles().isEmpty());
-    ASSERT_TRUE (runMessageLoopUntil ([] { return scanCompleteText().isNotEmpty(); }, 5000));
-    EXPECT_EQ (scanCompleteText(), juce::String (failedHeading) + "Hanging.so");
+    runMessageLoop (50);
+    EXPECT_EQ (scanCompleteText(), juce::String());
 }
 
 TEST_F (PluginLoaderTimeLimitTest, TheWindowAnswersWhileTheLastProbeRunsAndItsCancelEndsThatProbeAtOnce)
@@ -493,6 +533,8 @@ TEST_F (PluginLoaderTimeLimitTest, TheWindowAnswersWhileTheLastProbeRunsAndItsCa
     auto* progress = scanProgressWindow();
     ASSERT_NE (progress, nullptr);
     EXPECT_EQ (progress->getName(), "Scanning for plug-ins...");
+    EXPECT_EQ (progress->getDescription().fromFirstOccurrenceOf ("Testing:\n\n", false, false),
+               vst2->getNameOfPluginFromIdentifier (hanging.getFullPathName()));
     EXPECT_TRUE (progress->isShowing());
     EXPECT_TRUE (panel->isScanning());
 
@@ -507,27 +549,27 @@ TEST_F (PluginLoaderTimeLimitTest, TheWindowAnswersWhileTheLastProbeRunsAndItsCa
     EXPECT_EQ (scanCompleteText(), juce::String());
 }
 
-TEST_F (PluginLoaderTimeLimitTest, ASlowPluginThatRunsOutOfTimeFailsUnblacklistedAndALaterScanWithTimeEnoughListsIt)
+TEST_F (PluginLoaderTimeLimitTest, ASlowPluginIsListedByAPanelScanWhileADroppedOneKeepsTheTimeLimit)
 {
     if (IsSkipped())
         return;
 
     // The slow fixture takes a quarter of a second in its entry point.
     const auto slow = linkVst2sInto (folder, 1);
-    openPanel (100);
-    panel->scanFor (*vst2, slow);
-    ASSERT_TRUE (waitForScanToEnd());
+    openPanel (shortTimeLimitMs);
 
-    EXPECT_EQ (list.getNumTypes(), 0);
+    // Files dropped onto the list are scanned on the message thread, which must not wait long:
+    // the plug-in fails there, without being blacklisted.
+    juce::OwnedArray<juce::PluginDescription> found;
+    list.scanAndAddFile (slow[0], true, found, *vst2);
+    EXPECT_EQ (found.size(), 0);
     EXPECT_TRUE (list.getBlacklistedFiles().isEmpty());
-    ASSERT_TRUE (runMessageLoopUntil ([] { return scanCompleteText().isNotEmpty(); }, 5000));
-    EXPECT_EQ (scanCompleteText(), juce::String (failedHeading) + juce::File (slow[0]).getFileName());
-    closeScanCompleteBox();
 
-    openPanel (velmora::ScanningProcess::defaultProbeTimeLimitMs);
     panel->scanFor (*vst2, slow);
     ASSERT_TRUE (waitForScanToEnd());
     EXPECT_EQ (sortedFiles (list.getTypes()), slow);
+    EXPECT_TRUE (list.getBlacklistedFiles().isEmpty());
+    runMessageLoop (50);
     EXPECT_EQ (scanCompleteText(), juce::String());
 }
 } // namespace

@@ -239,6 +239,24 @@ TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)
     EXPECT_TRUE (scannerLogFile().deleteRecursively());
 }
 
+TEST_F (SifteronTest, APluginThatEndsTheScannerWithExitLeavesTheLineThatNamesItWholeInTheLog)
+{
+    juce::KnownPluginList list;
+    velmora::ScanningProcess scanning (list, sifteronExecutable());
+    juce::VSTPluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    const auto file = exitingVst2File().getFullPathName().toStdString();
+
+    EXPECT_FALSE (scanning.findPluginTypesFor (format, found, file));
+
+    // The line of the message thread, which loaded the module, and the one of the connection
+    // thread before it.
+    const auto log = readScannerLog();
+    EXPECT_EQ (std::count_if (log.begin(), log.end(),
+                              [&] (const LogRecord& r) { return r.message == "Scanning VST - " + file; }),
+               2);
+}
+
 TEST_F (SifteronTest, ThreadsCrashingTogetherLeaveOneCompleteCrashReport)
 {
     juce::KnownPluginList list;
