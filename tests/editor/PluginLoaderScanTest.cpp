@@ -453,12 +453,11 @@ protected:
         folder.deleteRecursively();
     }
 
-    void openPanel (int probeTimeLimitMs)
+    void openPanel (int probeTimeLimitMs, const juce::File& scannerExecutable = kelvane::test::sifteronExecutable())
     {
         panel.reset();
-        auto scanner =
-            std::make_unique<velmora::ScanningProcess> (list, kelvane::test::sifteronExecutable(), probeTimeLimitMs);
-        auto* coordinator = scanner.get();
+        auto scanner = std::make_unique<velmora::ScanningProcess> (list, scannerExecutable, probeTimeLimitMs);
+        coordinator = scanner.get();
         list.setCustomScanner (std::move (scanner));
         panel = std::make_unique<velmora::PluginLoaderComponent> (formatManager, list, coordinator);
         panel->setSize (400, 555);
@@ -485,6 +484,7 @@ protected:
     juce::VSTPluginFormat* vst2 = new juce::VSTPluginFormat(); // owned by formatManager
     juce::KnownPluginList list;
     std::unique_ptr<velmora::PluginLoaderComponent> panel;
+    velmora::ScanningProcess* coordinator = nullptr; // owned by list
     juce::File hanging;
 };
 
@@ -571,5 +571,24 @@ TEST_F (PluginLoaderTimeLimitTest, ASlowPluginIsListedByAPanelScanWhileADroppedO
     EXPECT_TRUE (list.getBlacklistedFiles().isEmpty());
     runMessageLoop (50);
     EXPECT_EQ (scanCompleteText(), juce::String());
+}
+TEST_F (PluginLoaderTimeLimitTest, ThePanelClosedWhileAProbeStartsItsScannerDoesNotWaitForTheScanner)
+{
+    if (IsSkipped())
+        return;
+
+    // A scanner that never connects: a probe that starts it would wait for JUCE's connection
+    // time-out (8 s).
+    const auto neverConnecting = folder.getChildFile ("Sifteron");
+    ASSERT_TRUE (neverConnecting.replaceWithText ("#!/bin/sh\nexec sleep 60\n", false, false, "\n"));
+    ASSERT_TRUE (neverConnecting.setExecutePermission (true));
+    openPanel (timeLimitMs, neverConnecting);
+    const auto files = linkVst2sInto (folder, 1);
+    panel->scanFor (*vst2, files);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return coordinator->getFileInExchange() == files[0]; }, 10000));
+
+    const auto closeTime = Clock::now();
+    panel.reset();
+    EXPECT_LT (Clock::now() - closeTime, std::chrono::milliseconds (1000));
 }
 } // namespace
