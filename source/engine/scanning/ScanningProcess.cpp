@@ -74,8 +74,8 @@ ScanningProcess::ProbeResult ScanningProcess::probeWithin (const juce::AudioPlug
         endScanner (true);
 
     if (superProcess == nullptr)
-        if (const auto launch = launchScanner (deadline); launch != ProbeResult::answered)
-            return launch;
+        if (const auto failure = launchScanner (deadline))
+            return *failure;
 
     return probeInScanner ({ format.getName(), fileOrIdentifier }, result, deadline);
 }
@@ -230,7 +230,7 @@ ScanningProcess::WaitResult ScanningProcess::waitForReply (const Deadline& deadl
     }
 }
 
-ScanningProcess::ProbeResult ScanningProcess::launchScanner (const Deadline& deadline)
+std::optional<ScanningProcess::ProbeResult> ScanningProcess::launchScanner (const Deadline& deadline)
 {
     // Cleared before the launch, so that a loss reported while it starts is kept.
     {
@@ -241,7 +241,7 @@ ScanningProcess::ProbeResult ScanningProcess::launchScanner (const Deadline& dea
 
     superProcess = std::make_unique<SuperProcess> (*this, scannerExecutable, giveUpCheck (deadline));
     if (superProcess->isConnected())
-        return ProbeResult::answered;
+        return std::nullopt;
 
     endScanner (true);
     if (shouldExit())

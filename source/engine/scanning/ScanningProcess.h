@@ -138,7 +138,8 @@ private:
     WaitResult waitForReply (const Deadline& deadline);
     ProbeResult probeInScanner (const ScannerProtocol::ScanRequest& request,
                                 juce::OwnedArray<juce::PluginDescription>& result, const Deadline& deadline);
-    ProbeResult launchScanner (const Deadline& deadline);
+    /** Nothing once a scanner runs, otherwise how the probe ends. */
+    std::optional<ProbeResult> launchScanner (const Deadline& deadline);
     std::function<bool()> giveUpCheck (const Deadline& deadline) const;
     void endScanner (bool atOnce);
     void startExchange (const juce::String& fileOrIdentifier);

@@ -351,12 +351,19 @@ TEST_P (ScanningProcessStopTest, EndsTheProbeAtOnceWithNothingFoundAndLeavesNoSc
     }
     EXPECT_EQ (hanging.returned, when != StoppedWhile::betweenTwoFiles);
     EXPECT_EQ (stopped.returned, when != StoppedWhile::probing);
-    // A stopped job sends nothing: the module it was about to probe was never loaded.
     if (when == StoppedWhile::betweenTwoFiles)
     {
+        // A stopped job sends nothing and starts no scanner: the module it was about to probe
+        // was never loaded, and the scanner of its first file waits, idle, for the next one (the
+        // coordinator's owner ends it).
         EXPECT_FALSE (hangingPluginMarker().existsAsFile());
+        EXPECT_EQ (countScannerStarts (readScannerLog()), 1);
     }
-    EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
+    else
+    {
+        // The probe in progress was cancelled: its scanner is ended at once.
+        EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Moments, ScanningProcessStopTest,
