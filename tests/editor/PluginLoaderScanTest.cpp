@@ -495,7 +495,7 @@ TEST_F (PluginLoaderTimeLimitTest, AHangingProbeOutlastsTheTimeLimitNamedInThePr
 
     openPanel (shortTimeLimitMs);
     // The hanging file is handed out first (files go from the end); the other threads take the
-    // good ones and wait for their turn behind it.
+    // good ones and, those that come after it, wait for their turn behind it.
     auto files = linkVst2sInto (folder, 4);
     hanging = folder.getChildFile ("Hanging.so");
     ASSERT_TRUE (kelvane::test::hangingVst2File().createSymbolicLink (hanging, true));
@@ -509,7 +509,6 @@ TEST_F (PluginLoaderTimeLimitTest, AHangingProbeOutlastsTheTimeLimitNamedInThePr
     ASSERT_NE (progress, nullptr);
     EXPECT_EQ (progress->getDescription().fromFirstOccurrenceOf ("Testing:\n\n", false, false),
                vst2->getNameOfPluginFromIdentifier (hanging.getFullPathName()));
-    EXPECT_EQ (list.getNumTypes(), 0);
 
     progress->triggerButtonClick ("Cancel");
     ASSERT_TRUE (waitForScanToEnd());
