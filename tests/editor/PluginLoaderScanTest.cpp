@@ -405,24 +405,33 @@ TEST_F (PluginLoaderScanTest, AModuleThatWritesIntoTheScannersPipesFailsAloneAnd
         return;
 
     const auto quick = linkQuickModulesInto (folder);
-    const auto junkWriting = folder.getChildFile ("Junk.so");
-    ASSERT_TRUE (kelvane::test::junkWritingVst2File().createSymbolicLink (junkWriting, true));
-    // Handed out first (files go from the end): every other file is probed after it.
-    auto files = quick;
-    files.add (junkWriting.getFullPathName());
+    const std::pair<const char*, juce::File> writers[] {
+        { "messages in JUCE's framing", kelvane::test::junkWritingVst2File() },
+        { "bytes without it", kelvane::test::unframedJunkWritingVst2File() },
+    };
 
-    for (int scan = 0; scan < 3; ++scan)
+    for (const auto& [writes, writer] : writers)
     {
-        SCOPED_TRACE (scan);
-        list().clear();
-        panel().scanFor (format ("VST"), files);
-        ASSERT_TRUE (waitForScanToEnd());
+        const auto junkWriting = folder.getChildFile ("Junk.so");
+        ASSERT_TRUE (writer.createSymbolicLink (junkWriting, true));
+        // Handed out first (files go from the end): the other files are probed after it or
+        // beside it, never before it has started.
+        auto files = quick;
+        files.add (junkWriting.getFullPathName());
 
-        EXPECT_EQ (sortedFiles (list().getTypes()), quick);
-        EXPECT_TRUE (list().getBlacklistedFiles().isEmpty());
-        ASSERT_TRUE (runMessageLoopUntil ([] { return scanCompleteText().isNotEmpty(); }, 5000));
-        EXPECT_EQ (scanCompleteText(), juce::String (failedHeading) + "Junk.so");
-        closeScanCompleteBox();
+        for (int scan = 0; scan < 2; ++scan)
+        {
+            SCOPED_TRACE (juce::String (writes) + ", scan " + juce::String (scan));
+            list().clear();
+            panel().scanFor (format ("VST"), files);
+            ASSERT_TRUE (waitForScanToEnd());
+
+            EXPECT_EQ (sortedFiles (list().getTypes()), quick);
+            EXPECT_TRUE (list().getBlacklistedFiles().isEmpty());
+            ASSERT_TRUE (runMessageLoopUntil ([] { return scanCompleteText().isNotEmpty(); }, 5000));
+            EXPECT_EQ (scanCompleteText(), juce::String (failedHeading) + "Junk.so");
+            closeScanCompleteBox();
+        }
     }
 }
 

@@ -67,6 +67,11 @@ juce::File junkWritingVst2File()
     return juce::File (KELVANE_JUNK_WRITING_VST2_FILE);
 }
 
+juce::File unframedJunkWritingVst2File()
+{
+    return juce::File (KELVANE_UNFRAMED_JUNK_WRITING_VST2_FILE);
+}
+
 juce::File exitingVst2File()
 {
     return juce::File (KELVANE_EXITING_VST2_FILE);

@@ -45,6 +45,9 @@ juce::File crashingVst2File();
     (posing as requests and as replies) into every pipe of the process that loads it. */
 juce::File junkWritingVst2File();
 
+/** The same, writing bytes that are no message of that framing. */
+juce::File unframedJunkWritingVst2File();
+
 /** A VST (version 2) plug-in file that ends the process that loads it with _exit (0). */
 juce::File exitingVst2File();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <sys/wait.h>
 
 namespace kelvane::test
@@ -219,6 +220,40 @@ TEST_F (SifteronTest, AFormatItDoesNotKnowOrAnEmptyOneGetsAReplyWithNoDescriptio
                    "Exit }", "Enter {", size (emptyFormat), "Sifteron doesn't support  - ", "Exit }", "Enter {",
                    "MemoryBlock size: " + std::to_string (4 + 1 + notAPlugin.getNumBytesAsUTF8() + 1), "Exit }" }));
     EXPECT_EQ (errorsOnMessageThread, std::vector<std::string>());
+}
+
+TEST_F (SifteronTest, ARequestWhileAnotherIsInHandIsAnsweredAtOnceUnprobedNamingItsFile)
+{
+    ReplyCollector coordinator;
+    ASSERT_TRUE (
+        coordinator.launchWorkerProcess (sifteronExecutable(), velmora::ScannerProtocol::childProcessId, 0, 0));
+    const auto scanners = sifteronChildren();
+    ASSERT_EQ (scanners.size(), 1u);
+
+    ASSERT_TRUE (coordinator.sendMessageToWorker (
+        velmora::ScannerProtocol::encodeRequest ({ "VST3", hangingBundle().getFullPathName() })));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 10000));
+
+    // No coordinator sends this while the first is unanswered: a plug-in wrote it.
+    const velmora::ScannerProtocol::ScanRequest outOfTurn { "VST3", builtVst3Bundle().getFullPathName() };
+    ASSERT_TRUE (coordinator.sendMessageToWorker (velmora::ScannerProtocol::encodeRequest (outOfTurn)));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! coordinator.getReplies().empty(); }, 10000));
+
+    const auto reply = velmora::ScannerProtocol::parseReply (coordinator.getReplies().front());
+    EXPECT_TRUE (velmora::ScannerProtocol::answers (reply.get(), outOfTurn));
+    ASSERT_NE (reply, nullptr);
+    EXPECT_EQ (reply->getNumChildElements(), 0);
+
+    // The scanner's message thread hangs in the first plug-in; JUCE's coordinator does not end it.
+    coordinator.killWorkerProcess();
+    ::kill (scanners.front(), SIGKILL);
+    ASSERT_NE (waitForExit (scanners.front(), std::chrono::seconds (5)), -1);
+
+    const auto log = readScannerLog();
+    EXPECT_EQ (std::count_if (log.begin(), log.end(),
+                              [&] (const LogRecord& r)
+                              { return r.message == "Scanning VST3 - " + outOfTurn.fileOrIdentifier.toStdString(); }),
+               0);
 }
 
 TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)
