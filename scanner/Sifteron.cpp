@@ -1,6 +1,7 @@
 #include "scanner/Sifteron.h"
 
 #include "scanner/Log.h"
+#include "scanner/LogWriteOut.h"
 #include "scanner/SignalHandler.h"
 #include "source/protocol/PropertiesOptions.h"
 #include "source/protocol/ScannerProtocol.h"
@@ -83,6 +84,7 @@ void Sifteron::setupLogger (const std::string& path, const std::string& loggerNa
                     {
                         spdlog::init_thread_pool (8192, 1);
                         auto logger = createFileLogger (path, loggerName);
+                        LogWriteOut::install (*logger);
                         logger->set_pattern ("[%Y-%m-%d_%H:%M:%S %e] [%^%l%$] [thread %t] [%!:%#] %v",
                                              spdlog::pattern_time_type::local);
                         spdlog::set_default_logger (logger);

@@ -1,11 +1,13 @@
 #include "scanner/SifteronSubprocess.h"
 
 #include "scanner/Log.h"
-#include "source/protocol/ScannerProtocol.h"
+#include "scanner/LogWriteOut.h"
 
 namespace
 {
 constexpr int exitGracePeriodMs = 2000;
+// Far longer than the logging thread takes to write a line; a log that is stuck does not stop the scan.
+constexpr int logWriteOutTimeoutMs = 2000;
 
 std::string timeText (juce::Time time)
 {
@@ -97,6 +99,18 @@ void SifteronSubprocess::handleMessageFromCoordinator (const juce::MemoryBlock& 
     if (message.isEmpty())
         return;
 
+    if (! takeInHand())
+    {
+        const auto request = velmora::ScannerProtocol::decodeRequest (message);
+        SPDLOG_ERROR ("A request while another is in hand, which the coordinator never sends: answered "
+                      "unprobed - {} - {}",
+                      request.formatName.toStdString(), request.fileOrIdentifier.toStdString());
+        sendPluginDescriptions (request, juce::OwnedArray<juce::PluginDescription>());
+
+        SPDLOG_INFO ("Exit }");
+        return;
+    }
+
     if (! doScan (message))
     {
         {
@@ -131,6 +145,12 @@ void SifteronSubprocess::handleAsyncUpdate()
     SPDLOG_INFO ("Exit }");
 }
 
+bool SifteronSubprocess::takeInHand()
+{
+    const std::scoped_lock lock (mutex);
+    return requestsInHand++ == 0;
+}
+
 bool SifteronSubprocess::takeOldestPendingBlock (juce::MemoryBlock& request)
 {
     const std::scoped_lock lock (mutex);
@@ -154,7 +174,16 @@ bool SifteronSubprocess::doScan (const juce::MemoryBlock& request)
 
     const auto formatName = scanRequest.formatName.toStdString();
     const auto file = scanRequest.fileOrIdentifier.toStdString();
-    SPDLOG_INFO ("Scanning {} - {}", formatName, file);
+    const auto onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+
+    // A plug-in can end the process with _exit while it loads: the line that names it must be in
+    // the file before it is loaded, which happens on the message thread only.
+    const auto scanning = fmt::format ("Scanning {} - {}", formatName, file);
+    if (onMessageThread)
+        LogWriteOut::await (scanning);
+    SPDLOG_INFO ("{}", scanning);
+    if (onMessageThread)
+        LogWriteOut::waitForAwaited (logWriteOutTimeoutMs);
 
     auto* const* format =
         std::find_if (formats.begin(), formats.end(),
@@ -164,18 +193,17 @@ bool SifteronSubprocess::doScan (const juce::MemoryBlock& request)
         // Every request is answered: the coordinator waits for a reply, on a pool thread without
         // a deadline.
         SPDLOG_ERROR ("Sifteron doesn't support {} - {}", formatName, file);
-        sendPluginDescriptions (juce::OwnedArray<juce::PluginDescription>());
+        sendPluginDescriptions (scanRequest, juce::OwnedArray<juce::PluginDescription>());
 
         SPDLOG_INFO ("Exit }");
         return true;
     }
 
-    if (juce::MessageManager::getInstance()->isThisTheMessageThread() ||
-        (*format)->requiresUnblockedMessageThreadDuringCreation (description))
+    if (onMessageThread || (*format)->requiresUnblockedMessageThreadDuringCreation (description))
     {
         juce::OwnedArray<juce::PluginDescription> found;
         (*format)->findAllTypesForFile (found, scanRequest.fileOrIdentifier);
-        sendPluginDescriptions (found);
+        sendPluginDescriptions (scanRequest, found);
 
         SPDLOG_INFO ("Exit }");
         return true;
@@ -185,7 +213,8 @@ bool SifteronSubprocess::doScan (const juce::MemoryBlock& request)
     return false;
 }
 
-void SifteronSubprocess::sendPluginDescriptions (const juce::OwnedArray<juce::PluginDescription>& found)
+void SifteronSubprocess::sendPluginDescriptions (const velmora::ScannerProtocol::ScanRequest& request,
+                                                 const juce::OwnedArray<juce::PluginDescription>& found)
 {
     SPDLOG_INFO ("Enter {");
     SPDLOG_INFO ("Number of found plugins: {}", found.size());
@@ -193,8 +222,14 @@ void SifteronSubprocess::sendPluginDescriptions (const juce::OwnedArray<juce::Pl
     for (auto* description : found)
         SPDLOG_INFO ("{}", describe (*description));
 
+    // Out of hand before the reply leaves: the coordinator may send its next request at once.
+    {
+        const std::scoped_lock lock (mutex);
+        --requestsInHand;
+    }
+
     if (connection != nullptr)
-        connection->sendMessageToCoordinator (velmora::ScannerProtocol::encodeReply (found));
+        connection->sendMessageToCoordinator (velmora::ScannerProtocol::encodeReply (request, found));
 
     SPDLOG_INFO ("Exit }");
 }

@@ -24,9 +24,18 @@ ScannerProtocol::ScanRequest ScannerProtocol::decodeRequest (const juce::MemoryB
     return request;
 }
 
-juce::MemoryBlock ScannerProtocol::encodeReply (const juce::OwnedArray<juce::PluginDescription>& found)
+namespace
+{
+    constexpr const char* replyFormatAttribute = "format";
+    constexpr const char* replyFileAttribute = "file";
+} // namespace
+
+juce::MemoryBlock ScannerProtocol::encodeReply (const ScanRequest& request,
+                                                const juce::OwnedArray<juce::PluginDescription>& found)
 {
     juce::XmlElement list ("LIST");
+    list.setAttribute (replyFormatAttribute, request.formatName);
+    list.setAttribute (replyFileAttribute, request.fileOrIdentifier);
     for (auto* description : found)
         list.addChildElement (description->createXml().release());
 
@@ -37,6 +46,13 @@ juce::MemoryBlock ScannerProtocol::encodeReply (const juce::OwnedArray<juce::Plu
 std::unique_ptr<juce::XmlElement> ScannerProtocol::parseReply (const juce::MemoryBlock& message)
 {
     return juce::parseXML (message.toString());
+}
+
+bool ScannerProtocol::answers (const juce::XmlElement* reply, const ScanRequest& request)
+{
+    return reply != nullptr && reply->hasAttribute (replyFileAttribute) &&
+           reply->getStringAttribute (replyFormatAttribute) == request.formatName &&
+           reply->getStringAttribute (replyFileAttribute) == request.fileOrIdentifier;
 }
 
 void ScannerProtocol::addDescriptionsFromReply (const juce::XmlElement* reply,

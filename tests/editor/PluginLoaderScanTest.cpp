@@ -398,13 +398,53 @@ TEST_F (PluginLoaderScanTest, RepeatedScansOfADozenModulesOnFourThreadsListEvery
     }
 }
 
-/** A loader panel over a list of its own, whose coordinator has a short probe time limit, and a
-    folder of files to scan. */
+TEST_F (PluginLoaderScanTest, AModuleThatWritesIntoTheScannersPipesFailsAloneAndEveryOtherPluginIsListed)
+{
+    kelvane::test::skipUnlessInstalled ({ kelvane::test::debianVst2::threeBandEq });
+    if (IsSkipped())
+        return;
+
+    const auto quick = linkQuickModulesInto (folder);
+    const std::pair<const char*, juce::File> writers[] {
+        { "messages in JUCE's framing", kelvane::test::junkWritingVst2File() },
+        { "bytes without it", kelvane::test::unframedJunkWritingVst2File() },
+    };
+
+    for (const auto& [writes, writer] : writers)
+    {
+        const auto junkWriting = folder.getChildFile ("Junk.so");
+        ASSERT_TRUE (writer.createSymbolicLink (junkWriting, true));
+        // Handed out first (files go from the end): the other files are probed after it or
+        // beside it, never before it has started.
+        auto files = quick;
+        files.add (junkWriting.getFullPathName());
+
+        for (int scan = 0; scan < 2; ++scan)
+        {
+            SCOPED_TRACE (juce::String (writes) + ", scan " + juce::String (scan));
+            list().clear();
+            panel().scanFor (format ("VST"), files);
+            ASSERT_TRUE (waitForScanToEnd());
+
+            EXPECT_EQ (sortedFiles (list().getTypes()), quick);
+            EXPECT_TRUE (list().getBlacklistedFiles().isEmpty());
+            ASSERT_TRUE (runMessageLoopUntil ([] { return scanCompleteText().isNotEmpty(); }, 5000));
+            EXPECT_EQ (scanCompleteText(), juce::String (failedHeading) + "Junk.so");
+            closeScanCompleteBox();
+        }
+    }
+}
+
+/** A loader panel over a list of its own, whose coordinator has a short probe time limit (which
+    holds for files dropped onto the list, not for the panel's scans), and a folder of files to
+    scan. */
 class PluginLoaderTimeLimitTest : public ::testing::Test
 {
 protected:
     // Short, but far more than a good probe takes under a sanitizer on a loaded machine.
     static constexpr int timeLimitMs = 5000;
+    // Less than the slow fixtures take to start.
+    static constexpr int shortTimeLimitMs = 100;
 
     void SetUp() override
     {
@@ -422,12 +462,11 @@ protected:
         folder.deleteRecursively();
     }
 
-    void openPanel (int probeTimeLimitMs)
+    void openPanel (int probeTimeLimitMs, const juce::File& scannerExecutable = kelvane::test::sifteronExecutable())
     {
         panel.reset();
-        auto scanner =
-            std::make_unique<velmora::ScanningProcess> (list, kelvane::test::sifteronExecutable(), probeTimeLimitMs);
-        auto* coordinator = scanner.get();
+        auto scanner = std::make_unique<velmora::ScanningProcess> (list, scannerExecutable, probeTimeLimitMs);
+        coordinator = scanner.get();
         list.setCustomScanner (std::move (scanner));
         panel = std::make_unique<velmora::PluginLoaderComponent> (formatManager, list, coordinator);
         panel->setSize (400, 555);
@@ -454,28 +493,37 @@ protected:
     juce::VSTPluginFormat* vst2 = new juce::VSTPluginFormat(); // owned by formatManager
     juce::KnownPluginList list;
     std::unique_ptr<velmora::PluginLoaderComponent> panel;
+    velmora::ScanningProcess* coordinator = nullptr; // owned by list
     juce::File hanging;
 };
 
-TEST_F (PluginLoaderTimeLimitTest, AHangingFileFailsAfterTheTimeLimitWithoutBeingBlacklistedAndTheOthersAreListed)
+TEST_F (PluginLoaderTimeLimitTest, AHangingProbeOutlastsTheTimeLimitNamedInTheProgressWindowUntilCancelled)
 {
     if (IsSkipped())
         return;
 
-    openPanel (timeLimitMs);
-    auto files = goodFilesThenAHangingOne();
-    const auto start = Clock::now();
+    openPanel (shortTimeLimitMs);
+    // The hanging file is handed out first (files go from the end); the other threads take the
+    // good ones and, those that come after it, wait for their turn behind it.
+    auto files = linkVst2sInto (folder, 4);
+    hanging = folder.getChildFile ("Hanging.so");
+    ASSERT_TRUE (kelvane::test::hangingVst2File().createSymbolicLink (hanging, true));
+    files.add (hanging.getFullPathName());
     panel->scanFor (*vst2, files);
-    ASSERT_TRUE (waitForScanToEnd());
 
-    EXPECT_GE (Clock::now() - start, std::chrono::milliseconds (timeLimitMs));
-    EXPECT_TRUE (kelvane::test::hangingPluginMarker().existsAsFile());
-    files.removeString (hanging.getFullPathName());
-    files.sort (false);
-    EXPECT_EQ (sortedFiles (list.getTypes()), files);
+    ASSERT_TRUE (runMessageLoopUntil ([] { return kelvane::test::hangingPluginMarker().existsAsFile(); }, 30000));
+    runMessageLoop (10 * shortTimeLimitMs);
+    ASSERT_TRUE (panel->isScanning());
+    auto* progress = scanProgressWindow();
+    ASSERT_NE (progress, nullptr);
+    EXPECT_EQ (progress->getDescription().fromFirstOccurrenceOf ("Testing:\n\n", false, false),
+               vst2->getNameOfPluginFromIdentifier (hanging.getFullPathName()));
+
+    progress->triggerButtonClick ("Cancel");
+    ASSERT_TRUE (waitForScanToEnd());
     EXPECT_TRUE (list.getBlacklistedFiles().isEmpty());
-    ASSERT_TRUE (runMessageLoopUntil ([] { return scanCompleteText().isNotEmpty(); }, 5000));
-    EXPECT_EQ (scanCompleteText(), juce::String (failedHeading) + "Hanging.so");
+    runMessageLoop (50);
+    EXPECT_EQ (scanCompleteText(), juce::String());
 }
 
 TEST_F (PluginLoaderTimeLimitTest, TheWindowAnswersWhileTheLastProbeRunsAndItsCancelEndsThatProbeAtOnce)
@@ -493,6 +541,8 @@ TEST_F (PluginLoaderTimeLimitTest, TheWindowAnswersWhileTheLastProbeRunsAndItsCa
     auto* progress = scanProgressWindow();
     ASSERT_NE (progress, nullptr);
     EXPECT_EQ (progress->getName(), "Scanning for plug-ins...");
+    EXPECT_EQ (progress->getDescription().fromFirstOccurrenceOf ("Testing:\n\n", false, false),
+               vst2->getNameOfPluginFromIdentifier (hanging.getFullPathName()));
     EXPECT_TRUE (progress->isShowing());
     EXPECT_TRUE (panel->isScanning());
 
@@ -507,27 +557,46 @@ TEST_F (PluginLoaderTimeLimitTest, TheWindowAnswersWhileTheLastProbeRunsAndItsCa
     EXPECT_EQ (scanCompleteText(), juce::String());
 }
 
-TEST_F (PluginLoaderTimeLimitTest, ASlowPluginThatRunsOutOfTimeFailsUnblacklistedAndALaterScanWithTimeEnoughListsIt)
+TEST_F (PluginLoaderTimeLimitTest, ASlowPluginIsListedByAPanelScanWhileADroppedOneKeepsTheTimeLimit)
 {
     if (IsSkipped())
         return;
 
     // The slow fixture takes a quarter of a second in its entry point.
     const auto slow = linkVst2sInto (folder, 1);
-    openPanel (100);
-    panel->scanFor (*vst2, slow);
-    ASSERT_TRUE (waitForScanToEnd());
+    openPanel (shortTimeLimitMs);
 
-    EXPECT_EQ (list.getNumTypes(), 0);
+    // Files dropped onto the list are scanned on the message thread, which must not wait long:
+    // the plug-in fails there, without being blacklisted.
+    juce::OwnedArray<juce::PluginDescription> found;
+    list.scanAndAddFile (slow[0], true, found, *vst2);
+    EXPECT_EQ (found.size(), 0);
     EXPECT_TRUE (list.getBlacklistedFiles().isEmpty());
-    ASSERT_TRUE (runMessageLoopUntil ([] { return scanCompleteText().isNotEmpty(); }, 5000));
-    EXPECT_EQ (scanCompleteText(), juce::String (failedHeading) + juce::File (slow[0]).getFileName());
-    closeScanCompleteBox();
 
-    openPanel (velmora::ScanningProcess::defaultProbeTimeLimitMs);
     panel->scanFor (*vst2, slow);
     ASSERT_TRUE (waitForScanToEnd());
     EXPECT_EQ (sortedFiles (list.getTypes()), slow);
+    EXPECT_TRUE (list.getBlacklistedFiles().isEmpty());
+    runMessageLoop (50);
     EXPECT_EQ (scanCompleteText(), juce::String());
+}
+TEST_F (PluginLoaderTimeLimitTest, ThePanelClosedWhileAProbeStartsItsScannerDoesNotWaitForTheScanner)
+{
+    if (IsSkipped())
+        return;
+
+    // A scanner that never connects: a probe that starts it would wait for JUCE's connection
+    // time-out (8 s).
+    const auto neverConnecting = folder.getChildFile ("Sifteron");
+    ASSERT_TRUE (neverConnecting.replaceWithText ("#!/bin/sh\nexec sleep 60\n", false, false, "\n"));
+    ASSERT_TRUE (neverConnecting.setExecutePermission (true));
+    openPanel (timeLimitMs, neverConnecting);
+    const auto files = linkVst2sInto (folder, 1);
+    panel->scanFor (*vst2, files);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return coordinator->getFileInExchange() == files[0]; }, 10000));
+
+    const auto closeTime = Clock::now();
+    panel.reset();
+    EXPECT_LT (Clock::now() - closeTime, std::chrono::milliseconds (1000));
 }
 } // namespace

@@ -75,7 +75,8 @@ TEST (ScannerProtocolTest, AReplyCarriesEveryDescriptionInOrderAndComesBackEqual
     found.add (new juce::PluginDescription (makeDescription ("Second", nonAsciiPath)));
     found.getLast()->descriptiveName = "Second, described";
 
-    const auto message = ScannerProtocol::encodeReply (found);
+    const ScannerProtocol::ScanRequest request { "VST3", nonAsciiPath };
+    const auto message = ScannerProtocol::encodeReply (request, found);
     const auto text = message.toString();
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     EXPECT_NE (bytesOf (message).back(), '\0');
@@ -83,6 +84,7 @@ TEST (ScannerProtocolTest, AReplyCarriesEveryDescriptionInOrderAndComesBackEqual
     const auto reply = ScannerProtocol::parseReply (message);
     ASSERT_NE (reply, nullptr);
     EXPECT_EQ (reply->getTagName(), "LIST");
+    EXPECT_TRUE (ScannerProtocol::answers (reply.get(), request));
     ASSERT_EQ (reply->getNumChildElements(), 2);
     EXPECT_FALSE (reply->getChildElement (0)->hasAttribute ("descriptiveName"));
     EXPECT_EQ (reply->getChildElement (1)->getStringAttribute ("descriptiveName"), "Second, described");
@@ -98,6 +100,33 @@ TEST (ScannerProtocolTest, AReplyCarriesEveryDescriptionInOrderAndComesBackEqual
         EXPECT_EQ (read[i]->manufacturerName, found[i]->manufacturerName);
         EXPECT_EQ (read[i]->lastFileModTime, found[i]->lastFileModTime);
     }
+}
+
+TEST (ScannerProtocolTest, AReplyAnswersOnlyTheRequestItNames)
+{
+    const ScannerProtocol::ScanRequest request { "VST3", nonAsciiPath };
+    const auto answers = [&request] (const std::string& bytes) {
+        return ScannerProtocol::answers (ScannerProtocol::parseReply ({ bytes.data(), bytes.size() }).get(), request);
+    };
+
+    const auto answer = ScannerProtocol::encodeReply (request, {});
+    EXPECT_TRUE (answers (answer.toString().toStdString()));
+
+    const struct
+    {
+        const char* why;
+        ScannerProtocol::ScanRequest other;
+    } otherRequests[] {
+        { "another file", { "VST3", nonAsciiPath + "x" } },
+        { "another format", { "VST", nonAsciiPath } },
+        { "no file", { "VST3", "" } },
+    };
+    for (const auto& [why, other] : otherRequests)
+        EXPECT_FALSE (answers (ScannerProtocol::encodeReply (other, {}).toString().toStdString())) << why;
+
+    // What answered any request before replies named theirs, and what is no reply at all.
+    for (const std::string bytes : { "<?xml version=\"1.0\"?>\r\n<LIST/>", "not xml", "" })
+        EXPECT_FALSE (answers (bytes)) << bytes;
 }
 
 TEST (ScannerProtocolTest, ChildrenOtherThanPluginDescriptionsAreSkipped)

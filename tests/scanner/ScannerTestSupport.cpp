@@ -62,6 +62,21 @@ juce::File crashingVst2File()
     return juce::File (KELVANE_CRASHING_VST2_FILE);
 }
 
+juce::File junkWritingVst2File()
+{
+    return juce::File (KELVANE_JUNK_WRITING_VST2_FILE);
+}
+
+juce::File unframedJunkWritingVst2File()
+{
+    return juce::File (KELVANE_UNFRAMED_JUNK_WRITING_VST2_FILE);
+}
+
+juce::File exitingVst2File()
+{
+    return juce::File (KELVANE_EXITING_VST2_FILE);
+}
+
 juce::File scannerLogFile()
 {
     return velmora::createPropertiesOptions ("Sifteron", ".log").getDefaultFile();
@@ -78,7 +93,7 @@ juce::File linkBuiltBundle (const juce::File& folder, const juce::String& name)
     return bundle;
 }
 
-std::vector<pid_t> sifteronChildren()
+std::vector<pid_t> sifteronChildren (pid_t parentToMatch)
 {
     std::vector<pid_t> children;
 
@@ -103,7 +118,7 @@ std::vector<pid_t> sifteronChildren()
         pid_t parent = 0;
         rest >> state >> parent;
 
-        if (parent == ::getpid() && stat.substr (nameStart + 1, nameEnd - nameStart - 1) == "Sifteron")
+        if (parent == parentToMatch && stat.substr (nameStart + 1, nameEnd - nameStart - 1) == "Sifteron")
             children.push_back (pid);
     }
 

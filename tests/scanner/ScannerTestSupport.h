@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kelvane::test
@@ -40,6 +41,16 @@ juce::File hangingVst2File();
 /** A VST (version 2) plug-in file that crashes when loaded, as the crashing bundle's module does. */
 juce::File crashingVst2File();
 
+/** A VST (version 2) plug-in file that writes messages framed as JUCE's child-process messages
+    (posing as requests and as replies) into every pipe of the process that loads it. */
+juce::File junkWritingVst2File();
+
+/** The same, writing bytes that are no message of that framing. */
+juce::File unframedJunkWritingVst2File();
+
+/** A VST (version 2) plug-in file that ends the process that loads it with _exit (0). */
+juce::File exitingVst2File();
+
 /** Sifteron.log in the test's application-data folder. */
 juce::File scannerLogFile();
 
@@ -47,9 +58,9 @@ juce::File scannerLogFile();
     returns it: a copy of the effect's VST3 at a path of the caller's choice. */
 juce::File linkBuiltBundle (const juce::File& folder, const juce::String& name);
 
-/** The Sifteron processes whose parent is this process, including exited ones that nobody
-    reaped: any of them is a scanner left behind. */
-std::vector<pid_t> sifteronChildren();
+/** The Sifteron processes whose parent is parent (this process by default), including exited
+    ones that nobody reaped: any of them is a scanner left behind. */
+std::vector<pid_t> sifteronChildren (pid_t parent = ::getpid());
 
 /** One message of the scanner's log, split by the log's pattern. */
 struct LogRecord

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <sys/wait.h>
 
 namespace kelvane::test
@@ -221,6 +222,40 @@ TEST_F (SifteronTest, AFormatItDoesNotKnowOrAnEmptyOneGetsAReplyWithNoDescriptio
     EXPECT_EQ (errorsOnMessageThread, std::vector<std::string>());
 }
 
+TEST_F (SifteronTest, ARequestWhileAnotherIsInHandIsAnsweredAtOnceUnprobedNamingItsFile)
+{
+    ReplyCollector coordinator;
+    ASSERT_TRUE (
+        coordinator.launchWorkerProcess (sifteronExecutable(), velmora::ScannerProtocol::childProcessId, 0, 0));
+    const auto scanners = sifteronChildren();
+    ASSERT_EQ (scanners.size(), 1u);
+
+    ASSERT_TRUE (coordinator.sendMessageToWorker (
+        velmora::ScannerProtocol::encodeRequest ({ "VST3", hangingBundle().getFullPathName() })));
+    ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 10000));
+
+    // No coordinator sends this while the first is unanswered: a plug-in wrote it.
+    const velmora::ScannerProtocol::ScanRequest outOfTurn { "VST3", builtVst3Bundle().getFullPathName() };
+    ASSERT_TRUE (coordinator.sendMessageToWorker (velmora::ScannerProtocol::encodeRequest (outOfTurn)));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! coordinator.getReplies().empty(); }, 10000));
+
+    const auto reply = velmora::ScannerProtocol::parseReply (coordinator.getReplies().front());
+    EXPECT_TRUE (velmora::ScannerProtocol::answers (reply.get(), outOfTurn));
+    ASSERT_NE (reply, nullptr);
+    EXPECT_EQ (reply->getNumChildElements(), 0);
+
+    // The scanner's message thread hangs in the first plug-in; JUCE's coordinator does not end it.
+    coordinator.killWorkerProcess();
+    ::kill (scanners.front(), SIGKILL);
+    ASSERT_NE (waitForExit (scanners.front(), std::chrono::seconds (5)), -1);
+
+    const auto log = readScannerLog();
+    EXPECT_EQ (std::count_if (log.begin(), log.end(),
+                              [&] (const LogRecord& r)
+                              { return r.message == "Scanning VST3 - " + outOfTurn.fileOrIdentifier.toStdString(); }),
+               0);
+}
+
 TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)
 {
     // A folder where the log file should be: the file cannot be opened for appending.
@@ -237,6 +272,24 @@ TEST_F (SifteronTest, ALogFileThatCannotBeOpenedDoesNotStopTheScan)
     scanning.scanFinished();
     EXPECT_TRUE (scannerLogFile().isDirectory());
     EXPECT_TRUE (scannerLogFile().deleteRecursively());
+}
+
+TEST_F (SifteronTest, APluginThatEndsTheScannerWithExitLeavesTheLineThatNamesItWholeInTheLog)
+{
+    juce::KnownPluginList list;
+    velmora::ScanningProcess scanning (list, sifteronExecutable());
+    juce::VSTPluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    const auto file = exitingVst2File().getFullPathName().toStdString();
+
+    EXPECT_FALSE (scanning.findPluginTypesFor (format, found, file));
+
+    // The line of the message thread, which loaded the module, and the one of the connection
+    // thread before it.
+    const auto log = readScannerLog();
+    EXPECT_EQ (std::count_if (log.begin(), log.end(),
+                              [&] (const LogRecord& r) { return r.message == "Scanning VST - " + file; }),
+               2);
 }
 
 TEST_F (SifteronTest, ThreadsCrashingTogetherLeaveOneCompleteCrashReport)

@@ -4,9 +4,14 @@ namespace velmora
 {
 namespace
 {
-    // Long enough for every probe to notice a cancel, however it is stopped; a probe cut off by
-    // its time limit ends within the limit anyway.
+    // Long enough for every probe to notice a cancel, however it is stopped.
     constexpr int jobEndTimeoutMs = 60000;
+
+    juce::StringArray withoutRepeats (juce::StringArray files)
+    {
+        files.removeDuplicates (false);
+        return files;
+    }
 } // namespace
 
 ScanDriver::ScanDriver (juce::KnownPluginList& listToFill, ScanningProcess& coordinator,
@@ -15,9 +20,9 @@ ScanDriver::ScanDriver (juce::KnownPluginList& listToFill, ScanningProcess& coor
     : list (listToFill)
     , scanner (coordinator)
     , format (formatToScan)
-    , files (filesOrIdentifiers)
+    , files (withoutRepeats (filesOrIdentifiers))
     , blacklistedBeforeScan (listToFill.getBlacklistedFiles())
-    , nextIndex (filesOrIdentifiers.size())
+    , nextIndex (files.size())
     , pool (juce::jmax (1, numThreads))
 {
     for (int i = juce::jmax (1, numThreads); --i >= 0;)
@@ -64,8 +69,9 @@ double ScanDriver::getProgress() const noexcept
 
 juce::String ScanDriver::getNameOfPluginBeingScanned() const
 {
-    const std::scoped_lock lock (nameLock);
-    return nameOfPluginBeingScanned;
+    // The coordinator serves one exchange at a time; its file may still be one of an earlier scan.
+    const auto file = scanner.getFileInExchange();
+    return files.contains (file) ? format.getNameOfPluginFromIdentifier (file) : juce::String();
 }
 
 void ScanDriver::runJob()
@@ -91,11 +97,6 @@ bool ScanDriver::needsProbing (const juce::String& file) const
 
 void ScanDriver::probeFile (const juce::String& file)
 {
-    {
-        const std::scoped_lock lock (nameLock);
-        nameOfPluginBeingScanned = format.getNameOfPluginFromIdentifier (file);
-    }
-
     ProbedFile probed { file, {}, {} };
     probed.result = scanner.probe (format, probed.found, file);
 
@@ -122,6 +123,7 @@ void ScanDriver::handOver (ProbedFile& probed)
         blacklistedFiles.add (probed.file);
         break;
 
+    case Result::unanswered:
     case Result::timedOut:
     case Result::scannerUnavailable:
         failedFiles.add (probed.file);

@@ -16,12 +16,13 @@ namespace velmora
 
     The pool's jobs take the files one at a time, from the last to the first as JUCE's directory
     scanner does, skip those that are listed and up to date or were blacklisted before the scan,
-    and queue each probe's result. Only the message thread touches the list's blacklist (which
-    JUCE does not guard) and adds the plug-ins found: every probe's result goes through
+    and queue each probe's result. A file given twice is probed once. Only the message thread touches the list's
+   blacklist (which JUCE does not guard) and adds the plug-ins found: every probe's result goes through
     handOverResults(). A probe that fails because of the file (the scanner crashed on it)
-    blacklists it; a file in which nothing was found, a probe that ran out of time and a scanner
+    blacklists it; a file in which nothing was found, a probe that was not answered and a scanner
     that could not start count as failed without being blacklisted, so the next scan probes the
-    file again. A cancelled probe counts as neither.
+    file again. A cancelled probe counts as neither. A probe has no time limit: a plug-in that
+    hangs holds the scan until it is cancelled.
 
     The jobs run out of files at the normal end of a scan and are asked to stop only by cancel()
     or the destructor, so every stop is a cancel for the coordinator, which then ends every probe
@@ -52,7 +53,8 @@ public:
     /** The share of the files handed out to the jobs so far, 0 to 1. Any thread. */
     double getProgress() const noexcept;
 
-    /** The plug-in name of the file whose probe started last. Any thread. */
+    /** The plug-in name of the file of this scan whose exchange with the scanner is under way
+        (or ended last); empty before the first. Any thread. */
     juce::String getNameOfPluginBeingScanned() const;
 
     /** The files that failed without being blacklisted, in the order their probes ended.
@@ -81,15 +83,11 @@ private:
     juce::KnownPluginList& list;
     ScanningProcess& scanner;
     juce::AudioPluginFormat& format;
-    const juce::StringArray files;
+    const juce::StringArray files; // each file once
     // The blacklist as the scan found it, for the jobs: the list's own may change meanwhile.
     const juce::StringArray blacklistedBeforeScan;
 
     std::atomic<int> nextIndex; // one past the next file to hand out; below 1 when none is left
-
-    // Written by the jobs, read by the message thread's progress window.
-    mutable std::mutex nameLock;
-    juce::String nameOfPluginBeingScanned;
 
     // Queued by the jobs, taken by handOverResults().
     std::mutex resultsLock;

@@ -36,13 +36,21 @@ ScanningProcess::ProbeResult ScanningProcess::probe (const juce::AudioPluginForm
                                                      juce::OwnedArray<juce::PluginDescription>& result,
                                                      const juce::String& fileOrIdentifier)
 {
-    // On the message thread (a scan of dropped files) nothing else can cancel the wait, so the
-    // time limit covers the wait for other threads' probes too.
-    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-    const auto messageThreadDeadline = std::chrono::steady_clock::now() + probeTimeLimit;
+    // On the message thread (a scan of dropped files) nothing can cancel the wait, so the time
+    // limit covers the wait for other threads' probes too.
+    const auto deadline = juce::MessageManager::existsAndIsCurrentThread()
+                              ? Deadline (std::chrono::steady_clock::now() + probeTimeLimit)
+                              : Deadline();
+    return probeWithin (format, result, fileOrIdentifier, deadline);
+}
 
+ScanningProcess::ProbeResult ScanningProcess::probeWithin (const juce::AudioPluginFormat& format,
+                                                           juce::OwnedArray<juce::PluginDescription>& result,
+                                                           const juce::String& fileOrIdentifier,
+                                                           const Deadline& deadline)
+{
     std::unique_lock<ExchangeLock> exchange (exchangeLock, std::defer_lock);
-    switch (lockExchange (exchange, onMessageThread ? &messageThreadDeadline : nullptr))
+    switch (lockExchange (exchange, deadline))
     {
     case WaitResult::cancelled:
         return ProbeResult::cancelled;
@@ -50,34 +58,47 @@ ScanningProcess::ProbeResult ScanningProcess::probe (const juce::AudioPluginForm
         return ProbeResult::timedOut;
     case WaitResult::ready:
     case WaitResult::connectionLost:
+    case WaitResult::unanswered:
         break;
     }
 
-    // A scanner that died between two files is replaced before the next file is sent to it.
+    // A stop that came while the turn was taken: nothing is sent, no scanner started.
+    if (shouldExit())
+        return ProbeResult::cancelled;
+
+    startExchange (fileOrIdentifier);
+
+    // A scanner that died or spoke out of turn between two files is replaced before the next
+    // file is sent to it.
     if (superProcess != nullptr && ! superProcess->isConnected())
-        endLostScanner();
+        endScanner (true);
 
-    if (superProcess == nullptr && ! launchScanner())
-        return ProbeResult::scannerUnavailable;
+    if (superProcess == nullptr)
+        if (const auto failure = launchScanner (deadline))
+            return *failure;
 
-    return probeInScanner (format, result, fileOrIdentifier,
-                           onMessageThread ? messageThreadDeadline : std::chrono::steady_clock::now() + probeTimeLimit);
+    return probeInScanner ({ format.getName(), fileOrIdentifier }, result, deadline);
 }
 
-ScanningProcess::ProbeResult ScanningProcess::probeInScanner (const juce::AudioPluginFormat& format,
+ScanningProcess::ProbeResult ScanningProcess::probeInScanner (const ScannerProtocol::ScanRequest& request,
                                                               juce::OwnedArray<juce::PluginDescription>& result,
-                                                              const juce::String& fileOrIdentifier,
-                                                              const TimePoint& deadline)
+                                                              const Deadline& deadline)
 {
-    prepareForReply();
+    prepareForReply (request);
 
-    if (! superProcess->sendMessageToWorker (ScannerProtocol::encodeRequest ({ format.getName(), fileOrIdentifier })))
+    if (! superProcess->sendMessageToWorker (ScannerProtocol::encodeRequest (request)))
     {
         endScanner (true);
         return ProbeResult::failed;
     }
 
-    switch (waitForReply (deadline))
+    const auto outcome = waitForReply (deadline);
+    {
+        const std::scoped_lock lock (mutex);
+        awaitingReply = false;
+    }
+
+    switch (outcome)
     {
     case WaitResult::cancelled:
         endScanner (true);
@@ -87,8 +108,12 @@ ScanningProcess::ProbeResult ScanningProcess::probeInScanner (const juce::AudioP
         endScanner (true);
         return ProbeResult::timedOut;
 
+    case WaitResult::unanswered:
+        endScanner (true);
+        return ProbeResult::unanswered;
+
     case WaitResult::connectionLost:
-        endLostScanner();
+        endScanner (true);
         return ProbeResult::failed;
 
     case WaitResult::ready:
@@ -106,9 +131,8 @@ void ScanningProcess::scanFinished()
         // A message thread that cannot get the exchange in time leaves the process to the scan
         // that holds it, which ends it itself.
         std::unique_lock<ExchangeLock> exchange (exchangeLock, std::defer_lock);
-        const auto deadline = std::chrono::steady_clock::now() + probeTimeLimit;
         if (juce::MessageManager::existsAndIsCurrentThread())
-            lockExchange (exchange, &deadline);
+            lockExchange (exchange, std::chrono::steady_clock::now() + probeTimeLimit);
         else
             exchange.lock();
 
@@ -119,11 +143,17 @@ void ScanningProcess::scanFinished()
     removeOwnEntries();
 }
 
-ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<ExchangeLock>& exchange,
-                                                           const TimePoint* deadline)
+juce::String ScanningProcess::getFileInExchange() const
 {
-    const auto pastDeadline = [deadline]
-    { return deadline != nullptr && std::chrono::steady_clock::now() >= *deadline; };
+    const std::scoped_lock lock (mutex);
+    return fileInExchange;
+}
+
+ScanningProcess::WaitResult ScanningProcess::lockExchange (std::unique_lock<ExchangeLock>& exchange,
+                                                           const Deadline& deadline)
+{
+    const auto pastDeadline = [&deadline]
+    { return deadline.has_value() && std::chrono::steady_clock::now() >= *deadline; };
     if (! exchangeLock.lockInTurn ([&] { return shouldExit() || pastDeadline(); }))
         return shouldExit() ? WaitResult::cancelled : WaitResult::timedOut;
 
@@ -144,19 +174,20 @@ bool ScanningProcess::ExchangeLock::lockInTurn (const std::function<bool()>& giv
 
     for (;;)
     {
-        if (! locked && waiting.front() == ticket)
-        {
-            waiting.pop_front();
-            locked = true;
-            return true;
-        }
-
+        // Asked first: a thread that is to give up never takes the lock, free or not.
         if (giveUp())
         {
             waiting.erase (std::find (waiting.begin(), waiting.end(), ticket));
             // The next in line may be waiting for this one to go.
             released.notify_all();
             return false;
+        }
+
+        if (! locked && waiting.front() == ticket)
+        {
+            waiting.pop_front();
+            locked = true;
+            return true;
         }
 
         released.wait_for (guard, waitSlice);
@@ -172,7 +203,7 @@ void ScanningProcess::ExchangeLock::unlock()
     released.notify_all();
 }
 
-ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint& deadline)
+ScanningProcess::WaitResult ScanningProcess::waitForReply (const Deadline& deadline)
 {
     std::unique_lock<std::mutex> lock (mutex);
 
@@ -181,6 +212,10 @@ ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint& dead
         if (shouldExit())
             return WaitResult::cancelled;
 
+        // Before a loss: a scanner that was given up for what it sent is then lost as well.
+        if (spokeOutOfTurn)
+            return WaitResult::unanswered;
+
         if (connectionLost)
             return WaitResult::connectionLost;
 
@@ -188,27 +223,43 @@ ScanningProcess::WaitResult ScanningProcess::waitForReply (const TimePoint& dead
             return WaitResult::ready;
 
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
+        if (deadline.has_value() && now >= *deadline)
             return WaitResult::timedOut;
 
-        condition.wait_until (lock, std::min (now + waitSlice, deadline));
+        condition.wait_until (lock, deadline.has_value() ? std::min (now + waitSlice, *deadline) : now + waitSlice);
     }
 }
 
-bool ScanningProcess::launchScanner()
+std::optional<ScanningProcess::ProbeResult> ScanningProcess::launchScanner (const Deadline& deadline)
 {
     // Cleared before the launch, so that a loss reported while it starts is kept.
     {
         const std::scoped_lock lock (mutex);
         connectionLost = false;
+        spokeOutOfTurn = false;
     }
 
-    superProcess = std::make_unique<SuperProcess> (*this, scannerExecutable);
+    superProcess = std::make_unique<SuperProcess> (*this, scannerExecutable, giveUpCheck (deadline));
     if (superProcess->isConnected())
-        return true;
+        return std::nullopt;
 
     endScanner (true);
-    return false;
+    if (shouldExit())
+        return ProbeResult::cancelled;
+
+    return deadline.has_value() && std::chrono::steady_clock::now() >= *deadline ? ProbeResult::timedOut
+                                                                                 : ProbeResult::scannerUnavailable;
+}
+
+std::function<bool()> ScanningProcess::giveUpCheck (const Deadline& deadline) const
+{
+    // Asked by the scanner's watchdog thread while the scanner starts, so the calling job's stop
+    // request is read through the job itself.
+    return [job = juce::ThreadPoolJob::getCurrentThreadPoolJob(), deadline]
+    {
+        return (job != nullptr && job->shouldExit()) ||
+               (deadline.has_value() && std::chrono::steady_clock::now() >= *deadline);
+    };
 }
 
 void ScanningProcess::endScanner (bool atOnce)
@@ -224,18 +275,17 @@ void ScanningProcess::endScanner (bool atOnce)
     superProcess.reset();
 }
 
-void ScanningProcess::endLostScanner()
-{
-    if (superProcess == nullptr)
-        return;
-
-    superProcess->reapLostWorker();
-    superProcess.reset();
-}
-
-void ScanningProcess::prepareForReply()
+void ScanningProcess::startExchange (const juce::String& fileOrIdentifier)
 {
     const std::scoped_lock lock (mutex);
+    fileInExchange = fileOrIdentifier;
+}
+
+void ScanningProcess::prepareForReply (const ScannerProtocol::ScanRequest& request)
+{
+    const std::scoped_lock lock (mutex);
+    awaitedRequest = request;
+    awaitingReply = true;
     response.reset();
     gotResponse = false;
 }

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace velmora
 {
@@ -27,7 +28,6 @@ namespace
 
     constexpr int exitPollIntervalMs = 5;
     constexpr int gracefulExitTimeMs = 1000;
-    constexpr int crashReportTimeMs = 2500; // a little more than the scanner's own 2 s limit
 
     juce::MemoryBlock controlMessage (const char* text)
     {
@@ -75,26 +75,35 @@ namespace
     };
 } // namespace
 
-ScanningProcess::SuperProcess::SuperProcess (ScanningProcess& ownerToReportTo, const juce::File& executable)
+ScanningProcess::SuperProcess::SuperProcess (ScanningProcess& ownerToReportTo, const juce::File& scanner,
+                                             std::function<bool()> giveUpCheck)
     : juce::InterprocessConnection (false, connectionMagicHeader)
     , juce::Thread ("Sifteron watchdog")
     , owner (ownerToReportTo)
+    , executable (scanner)
+    , pipeName ("p" + juce::String::toHexString (juce::Random().nextInt64()))
+    , giveUp (std::move (giveUpCheck))
 {
-    const auto pipeName = "p" + juce::String::toHexString (juce::Random().nextInt64());
-
     // The pipe exists before the scanner starts, so it never has to wait for it.
-    if (! createPipe (pipeName, connectionTimeoutMs, true) || ! spawn (executable, pipeName))
+    if (! createPipe (pipeName, connectionTimeoutMs, true))
+    {
+        watchEnded.signal();
         return;
+    }
 
     startThread();
+    spawnDone.wait (-1);
+    if (! spawned)
+        return;
 
     // Blocks until the scanner has opened its end of the pipe; the watchdog cuts the wait short
-    // when the scanner exits first.
+    // when the scanner exits first or the launch is given up.
     const std::scoped_lock lock (sendLock);
     if (sendMessage (controlMessage (startMessage)))
     {
         pingsUntilTimeout = pingsUntilConnectionTimeout;
         started = true;
+        removePipeFilesOnceBothEndsAreOpen();
     }
 }
 
@@ -108,7 +117,7 @@ ScanningProcess::SuperProcess::~SuperProcess()
 
 bool ScanningProcess::SuperProcess::isConnected() const noexcept
 {
-    return started && ! lost;
+    return started && ! lost && ! garbled;
 }
 
 bool ScanningProcess::SuperProcess::sendMessageToWorker (const juce::MemoryBlock& message)
@@ -127,11 +136,6 @@ void ScanningProcess::SuperProcess::killWorker()
     endWorker (false);
 }
 
-void ScanningProcess::SuperProcess::reapLostWorker()
-{
-    endWorker (false, crashReportTimeMs);
-}
-
 void ScanningProcess::SuperProcess::connectionMade() {}
 
 void ScanningProcess::SuperProcess::connectionLost()
@@ -143,6 +147,9 @@ void ScanningProcess::SuperProcess::messageReceived (const juce::MemoryBlock& me
 {
     pingsUntilTimeout = pingsUntilConnectionTimeout;
 
+    heardFromWorker = true;
+    removePipeFilesOnceBothEndsAreOpen();
+
     if (! isControlMessage (message, pingMessage))
         handleMessageFromWorker (message);
 }
@@ -152,7 +159,18 @@ void ScanningProcess::SuperProcess::handleMessageFromWorker (const juce::MemoryB
     auto reply = ScannerProtocol::parseReply (message);
     {
         const std::scoped_lock lock (owner.mutex);
-        owner.response = std::move (reply);
+        // A plug-in under probe can write into the scanner's pipes, and a scanner fed requests
+        // that were never sent answers them: only the reply to the request sent is taken.
+        if (owner.awaitingReply && ScannerProtocol::answers (reply.get(), owner.awaitedRequest))
+        {
+            owner.response = std::move (reply);
+            owner.awaitingReply = false;
+        }
+        else
+        {
+            garbled = true;
+            owner.spokeOutOfTurn = true;
+        }
         owner.gotResponse = true;
     }
     owner.condition.notify_one();
@@ -170,15 +188,74 @@ void ScanningProcess::SuperProcess::handleConnectionLost()
     owner.condition.notify_one();
 }
 
+void ScanningProcess::SuperProcess::handleStreamBroken()
+{
+    garbled = true;
+    {
+        const std::scoped_lock lock (owner.mutex);
+        owner.gotResponse = true;
+        owner.spokeOutOfTurn = true;
+    }
+    owner.condition.notify_one();
+}
+
+void ScanningProcess::SuperProcess::removePipeFilesOnceBothEndsAreOpen()
+{
+    // This end has opened its way out once the start message is written, the scanner both of its
+    // ways once it has written anything. Either can happen first.
+    if (started && heardFromWorker && ! pipeFilesRemoved.exchange (true))
+        removePipeFiles();
+}
+
+void ScanningProcess::SuperProcess::removePipeFiles()
+{
+    // Where JUCE's named pipe puts a pipe whose name is no path.
+    const auto path = "/tmp/" + juce::File::createLegalFileName (pipeName);
+    ::unlink ((path + "_in").toRawUTF8());
+    ::unlink ((path + "_out").toRawUTF8());
+}
+
 void ScanningProcess::SuperProcess::run()
+{
+    spawned = spawn();
+    spawnDone.signal();
+
+    if (spawned)
+        watchWorker();
+
+    watchEnded.signal();
+
+    // The scanner dies with this thread. Once the connection is given up it should; otherwise the
+    // ending thread lets it go only after it has ended the scanner.
+    if (stopWatching)
+        while (! threadShouldExit())
+            wait (-1);
+}
+
+void ScanningProcess::SuperProcess::watchWorker()
 {
     auto nextPingTime = juce::Time::getMillisecondCounter() + (juce::uint32) pingIntervalMs;
 
-    while (! threadShouldExit())
+    while (! stopWatching)
     {
+        if (! started && giveUp != nullptr && giveUp())
+        {
+            // Ends a start message that is still waiting for the scanner to open the pipe.
+            disconnect();
+            return;
+        }
+
+        // JUCE's reading thread stops without a word when a message does not start with the
+        // protocol's header: whatever the scanner sends later can no longer be read.
+        if (started && ! juce::InterprocessConnection::isConnected() && ! lost)
+        {
+            handleStreamBroken();
+            disconnect (-1, Notify::no);
+            return;
+        }
+
         if (hasWorkerExited() || (started && pingIsDue (nextPingTime) && ! ping()))
         {
-            // Also ends a start message that is still waiting for the scanner to open the pipe.
             disconnect();
             return;
         }
@@ -202,16 +279,26 @@ bool ScanningProcess::SuperProcess::ping()
     return --pingsUntilTimeout > 0 && sendMessageToWorker (controlMessage (pingMessage));
 }
 
-bool ScanningProcess::SuperProcess::spawn (const juce::File& executable, const juce::String& pipeName)
+bool ScanningProcess::SuperProcess::spawn()
 {
     const auto path = executable.getFullPathName().toStdString();
     const auto argument = ("--" + juce::String (ScannerProtocol::childProcessId) + ":" + pipeName).toStdString();
     char* const arguments[] = { const_cast<char*> (path.c_str()), const_cast<char*> (argument.c_str()), nullptr };
 
+    // The scanner checks that the process that launched it is its parent, so that it does not
+    // outlive a launcher that died before it could ask to die with it.
+    const auto launcherVariable = std::string (ScannerProtocol::launcherVariable) + "=" + std::to_string (::getpid());
+    std::vector<char*> environment;
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+        if (! juce::String (*variable).startsWith (juce::String (ScannerProtocol::launcherVariable) + "="))
+            environment.push_back (*variable);
+    environment.push_back (const_cast<char*> (launcherVariable.c_str()));
+    environment.push_back (nullptr);
+
     // posix_spawn reports a file that is missing or cannot be executed at once, as an error.
     const SpawnSettings settings;
-    workerReaped =
-        posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments, environ) != 0;
+    workerReaped = posix_spawn (&workerPid, path.c_str(), &settings.actions, &settings.attributes, arguments,
+                                environment.data()) != 0;
     if (workerReaped)
         return false;
 
@@ -232,14 +319,17 @@ bool ScanningProcess::SuperProcess::hasWorkerExited()
     return workerReaped;
 }
 
-void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit, int exitWaitMs)
+void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit)
 {
     if (ended)
         return;
     ended = true;
 
-    // From here on only this thread reaps, sends and disconnects.
-    stopThread (-1);
+    // From here on only this thread reaps, sends and disconnects; the watchdog stays, since the
+    // scanner dies with it.
+    stopWatching = true;
+    notify();
+    watchEnded.wait (-1);
 
     const auto sayGoodbye = allowGracefulExit && isConnected() && ! hasWorkerExited();
     if (sayGoodbye)
@@ -249,10 +339,9 @@ void ScanningProcess::SuperProcess::endWorker (bool allowGracefulExit, int exitW
 
     if (sayGoodbye)
         waitForExit (gracefulExitTimeMs);
-    else if (exitWaitMs > 0)
-        waitForExit (exitWaitMs);
 
     killAndReap();
+    stopThread (-1);
 }
 
 void ScanningProcess::SuperProcess::waitForExit (int timeoutMs)

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <sys/types.h>
 
@@ -20,22 +21,32 @@ namespace velmora
     cannot do that on Linux: it never kills or reaps its child, a child that cannot start costs
     its full time-outs, and a crash is only noticed through the message thread.
 
-    A watchdog thread pings the scanner once a second, notices within a few milliseconds when
-    the process has exited, and reports either as a lost connection; it never needs the
-    message thread.
+    A watchdog thread starts the scanner and lives as long as it may run: the scanner ends itself
+    when the thread that started it is gone (Linux's parent-death signal follows that thread, not
+    the process). It pings the scanner once a second and notices within a few milliseconds when
+    the process has exited, which it reports as a lost connection, and when the scanner sent bytes
+    that are no message of the protocol, after which nothing more can be read from it; it never
+    needs the message thread.
+
+    JUCE's pipes are two named FIFOs in the temporary folder, which JUCE removes only when the
+    coordinator's end is destroyed. Once both processes hold both FIFOs open (the start message
+    written and a message of the scanner received show it), nothing needs their names any more:
+    they are removed then, so a program that is killed leaves none behind.
 */
 class ScanningProcess::SuperProcess : private juce::InterprocessConnection, private juce::Thread
 {
 public:
-    /** Starts the scanner and waits until it has connected; returns early when it cannot start
-        or exits before connecting. isConnected() tells the outcome. */
-    SuperProcess (ScanningProcess& owner, const juce::File& executable);
+    /** Starts the scanner and waits until it has connected; returns early when it cannot start,
+        exits before connecting, or giveUp (asked every few milliseconds on another thread) says
+        so. isConnected() tells the outcome. */
+    SuperProcess (ScanningProcess& owner, const juce::File& executable, std::function<bool()> giveUp);
 
     /** Ends the scanner as stopWorker() does, unless that already happened. Until then the
         connection may still report into the owner, which must not hold its reply lock here. */
     ~SuperProcess() override;
 
-    /** True when the scanner started and connected, and has not been lost since. */
+    /** True when the scanner started and connected, has not been lost since and has sent nothing
+        but pings and the replies awaited. */
     bool isConnected() const noexcept;
 
     /** Sends one message to the scanner; false when it could not be written. */
@@ -45,13 +56,9 @@ public:
         out), then kills what is left; the process is reaped before this returns. */
     void stopWorker();
 
-    /** Kills the scanner at once and reaps it: for a scanner that may be hung in a probe. */
+    /** Kills the scanner at once and reaps it: for a scanner that may be hung in a probe, or
+        whose connection was given up. */
     void killWorker();
-
-    /** For a scanner whose connection is lost, which is usually crashing: gives it the time its
-        crash report may take (the report ends the process itself within two seconds), then
-        kills what is left; the process is reaped before this returns. */
-    void reapLostWorker();
 
 private:
     // Scanner connection (JUCE's IPC thread, or the thread that disconnects)
@@ -61,28 +68,44 @@ private:
     void handleMessageFromWorker (const juce::MemoryBlock& message);
     void handleConnectionLost();
 
+    void handleStreamBroken();
+    void removePipeFilesOnceBothEndsAreOpen();
+    void removePipeFiles();
+
     // Watchdog thread
     void run() override;
+    void watchWorker();
     bool pingIsDue (juce::uint32& nextPingTime);
     bool ping();
 
-    bool spawn (const juce::File& executable, const juce::String& pipeName);
+    bool spawn();
     bool hasWorkerExited();
-    void endWorker (bool allowGracefulExit, int exitWaitMs = 0);
+    void endWorker (bool allowGracefulExit);
     void waitForExit (int timeoutMs);
     void killAndReap();
 
     ScanningProcess& owner;
-    pid_t workerPid = 0;                      // set by the constructor
-    int workerExitDescriptor = -1;            // the child's process descriptor (pidfd), set by the
-                                              // constructor; -1 where the system has none
-    bool workerReaped = true;                 // no process until one is spawned; the watchdog's while
-                                              // it runs, then the ending thread's
-    bool ended = false;                       // the ending thread's
-    std::atomic<bool> started { false };      // the start message reached the scanner (constructor)
-    std::atomic<bool> lost { false };         // the connection was lost (any reporting thread)
-    std::atomic<int> pingsUntilTimeout { 0 }; // counted down by the watchdog, reset by every message
-    std::mutex sendLock;                      // one message at a time on the pipe: requests and pings
+    const juce::File executable;
+    const juce::String pipeName;
+    const std::function<bool()> giveUp;           // asked by the watchdog until the scanner has connected
+    pid_t workerPid = 0;                          // set by the watchdog as it starts the scanner
+    int workerExitDescriptor = -1;                // the child's process descriptor (pidfd), set with
+                                                  // workerPid; -1 where the system has none
+    bool workerReaped = true;                     // no process until one is spawned; the watchdog's while
+                                                  // it runs, then the ending thread's
+    bool ended = false;                           // the ending thread's
+    bool spawned = false;                         // written by the watchdog before spawnDone is signalled
+    juce::WaitableEvent spawnDone;                // the watchdog has tried to start the scanner
+    juce::WaitableEvent watchEnded;               // the watchdog no longer pings, reaps or disconnects
+    std::atomic<bool> stopWatching { false };     // set by the ending thread
+    std::atomic<bool> started { false };          // the start message reached the scanner (constructor)
+    std::atomic<bool> lost { false };             // the connection was lost (any reporting thread)
+    std::atomic<bool> garbled { false };          // the scanner sent something other than what was awaited
+                                                  // (connection thread, watchdog)
+    std::atomic<bool> heardFromWorker { false };  // a message arrived (connection thread)
+    std::atomic<bool> pipeFilesRemoved { false }; // constructor or connection thread
+    std::atomic<int> pingsUntilTimeout { 0 };     // counted down by the watchdog, reset by every message
+    std::mutex sendLock;                          // one message at a time on the pipe: requests and pings
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SuperProcess)
 };

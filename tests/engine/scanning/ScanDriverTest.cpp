@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kelvane::test
@@ -57,28 +58,64 @@ TEST (ScanDriver, WithoutAScannerEveryFileFailsAndNoneIsBlacklisted)
 TEST (ScanDriver, ACancelReturnsAtOnceAndEndsTheProbesWithinMomentsWithNothingFailedOrBlacklisted)
 {
     hangingPluginMarker().deleteFile();
+    scannerLogFile().deleteFile();
     ListWithCoordinator scanning (sifteronExecutable());
-    juce::VST3PluginFormat format;
+    juce::VSTPluginFormat format;
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("hanging");
     juce::StringArray files;
     for (int i = 0; i < 6; ++i)
-        files.add (hangingBundle().getFullPathName());
+    {
+        const auto link = folder.getChildFile ("Hanging " + juce::String (i) + ".so");
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (hangingVst2File().createSymbolicLink (link, true));
+        files.add (link.getFullPathName());
+    }
 
     {
         velmora::ScanDriver driver (scanning.list, *scanning.coordinator, format, files, 4);
         ASSERT_TRUE (runMessageLoopUntil ([] { return hangingPluginMarker().existsAsFile(); }, 20000));
         EXPECT_FALSE (driver.handOverResults());
-        EXPECT_EQ (driver.getNameOfPluginBeingScanned(), format.getNameOfPluginFromIdentifier (files[0]));
+
+        // The file named is the one the scanner is stuck in, whose name its log wrote out before
+        // loading it, not one whose job waits for its turn.
+        const auto log = readScannerLog();
+        const auto lastScanning =
+            std::find_if (log.rbegin(), log.rend(),
+                          [] (const LogRecord& record) { return record.message.rfind ("Scanning VST - ", 0) == 0; });
+        ASSERT_NE (lastScanning, log.rend());
+        const auto fileInProbe = juce::String (lastScanning->message).fromFirstOccurrenceOf (" - ", false, false);
+        EXPECT_EQ (driver.getNameOfPluginBeingScanned(), format.getNameOfPluginFromIdentifier (fileInProbe));
 
         const auto cancelTime = DriverClock::now();
         driver.cancel();
         EXPECT_LT (DriverClock::now() - cancelTime, std::chrono::milliseconds (100));
         ASSERT_TRUE (runUntilOver (driver));
-        // Well short of the probe's time limit: within a few of the coordinator's 50 ms slices.
+        // Within a few of the coordinator's 50 ms slices.
         EXPECT_LT (DriverClock::now() - cancelTime, std::chrono::milliseconds (2000));
 
         EXPECT_TRUE (driver.getFailedFiles().isEmpty());
         EXPECT_TRUE (scanning.list.getBlacklistedFiles().isEmpty());
     }
     EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
+    folder.deleteRecursively();
+}
+
+TEST (ScanDriver, AFileGivenTwiceIsProbedOnceAndACrashInItBlacklistedOnce)
+{
+    scannerLogFile().deleteFile();
+    ListWithCoordinator scanning (sifteronExecutable());
+    juce::VST3PluginFormat format;
+    const auto crashing = crashingBundle().getFullPathName();
+    const auto notAPlugin = notAPluginBundle().getFullPathName();
+
+    velmora::ScanDriver driver (scanning.list, *scanning.coordinator, format,
+                                { crashing, notAPlugin, crashing, notAPlugin }, 4);
+    ASSERT_TRUE (runUntilOver (driver));
+
+    EXPECT_EQ (driver.getBlacklistedFiles(), juce::StringArray (crashing));
+    EXPECT_EQ (driver.getFailedFiles(), juce::StringArray (notAPlugin));
+    EXPECT_EQ (scanning.list.getBlacklistedFiles(), juce::StringArray (crashing));
+    // One scanner for the crash, one for the file probed after it or before it.
+    EXPECT_LE (countScannerStarts (readScannerLog()), 2);
 }
 } // namespace kelvane::test

@@ -11,6 +11,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace kelvane::test
 {
@@ -57,6 +61,37 @@ namespace
         description.fileOrIdentifier = file;
         description.uniqueId = file.hashCode();
         return description;
+    }
+
+    /** True once the process has ended: it is gone, or a zombie that its parent has not reaped. */
+    bool hasEnded (pid_t process)
+    {
+        std::ifstream statFile ("/proc/" + std::to_string (process) + "/stat");
+        std::string stat;
+        if (! std::getline (statFile, stat))
+            return true;
+
+        const auto nameEnd = stat.rfind (')');
+        return nameEnd != std::string::npos && stat.compare (nameEnd + 1, 3, " Z ") == 0;
+    }
+
+    /** One of the NUL-separated entries of /proc/<process>/<file> that begin with prefix, without it. */
+    std::string procEntry (pid_t process, const char* file, const std::string& prefix)
+    {
+        std::ifstream entries ("/proc/" + std::to_string (process) + "/" + file);
+        for (std::string entry; std::getline (entries, entry, '\0');)
+            if (entry.rfind (prefix, 0) == 0)
+                return entry.substr (prefix.size());
+        return {};
+    }
+
+    bool hasLoaded (pid_t process, const std::string& moduleName)
+    {
+        std::ifstream maps ("/proc/" + std::to_string (process) + "/maps");
+        for (std::string line; std::getline (maps, line);)
+            if (line.find (moduleName) != std::string::npos)
+                return true;
+        return false;
     }
 
     juce::StringArray namesAndMakers (const juce::Array<juce::PluginDescription>& types)
@@ -316,7 +351,19 @@ TEST_P (ScanningProcessStopTest, EndsTheProbeAtOnceWithNothingFoundAndLeavesNoSc
     }
     EXPECT_EQ (hanging.returned, when != StoppedWhile::betweenTwoFiles);
     EXPECT_EQ (stopped.returned, when != StoppedWhile::probing);
-    EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
+    if (when == StoppedWhile::betweenTwoFiles)
+    {
+        // A stopped job sends nothing and starts no scanner: the module it was about to probe
+        // was never loaded, and the scanner of its first file waits, idle, for the next one (the
+        // coordinator's owner ends it).
+        EXPECT_FALSE (hangingPluginMarker().existsAsFile());
+        EXPECT_EQ (countScannerStarts (readScannerLog()), 1);
+    }
+    else
+    {
+        // The probe in progress was cancelled: its scanner is ended at once.
+        EXPECT_EQ (sifteronChildren(), std::vector<pid_t>());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Moments, ScanningProcessStopTest,
@@ -405,5 +452,84 @@ TEST_F (ScanningProcessTest, AScannerThatIsMissingOrCannotStartFailsAtOnceAndBla
         EXPECT_TRUE (list->getBlacklistedFiles().isEmpty());
         EXPECT_EQ (list->getNumTypes(), 0);
     }
+}
+TEST_F (ScanningProcessTest, AJobStoppedWhileItsScannerStartsEndsAtOnce)
+{
+    // A scanner that never connects: without a stop its start would wait for JUCE's connection
+    // time-out (8 s).
+    const auto neverConnecting = folder.getChildFile ("Sifteron");
+    ASSERT_TRUE (neverConnecting.replaceWithText ("#!/bin/sh\nexec sleep 60\n", false, false, "\n"));
+    ASSERT_TRUE (neverConnecting.setExecutePermission (true));
+    install (neverConnecting);
+
+    const auto file = builtVst3Bundle().getFullPathName();
+    std::atomic<velmora::ScanningProcess::ProbeResult> result { velmora::ScanningProcess::ProbeResult::answered };
+    juce::ThreadPool pool (1);
+    pool.addJob (
+        [&]
+        {
+            juce::OwnedArray<juce::PluginDescription> found;
+            result = scanning->probe (format, found, file);
+        });
+    // The exchange starts right before the scanner does.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return scanning->getFileInExchange() == file; }, 10000));
+
+    const auto stopTime = Clock::now();
+    ASSERT_TRUE (pool.removeAllJobs (true, 30000));
+    EXPECT_LT (elapsedSince (stopTime), std::chrono::milliseconds (1000));
+    EXPECT_EQ (result.load(), velmora::ScanningProcess::ProbeResult::cancelled);
+}
+
+/** Run by the test below in a process of its own, which it kills: probes a module that hangs. */
+TEST_F (ScanningProcessTest, DISABLED_LauncherKilledWhileItsScannerHangs)
+{
+    juce::ThreadPool pool (1);
+    pool.addJob (
+        [&]
+        {
+            juce::OwnedArray<juce::PluginDescription> found;
+            scanning->probe (format, found, hangingBundle().getFullPathName());
+        });
+
+    for (;;)
+        juce::Thread::sleep (1000);
+}
+
+TEST_F (ScanningProcessTest, AScannerLeavesNoPipeFilesOnceConnectedAndEndsAtOnceWhenItsLauncherIsKilled)
+{
+    auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+    std::string filter = "--gtest_filter=ScanningProcessTest.DISABLED_LauncherKilledWhileItsScannerHangs";
+    std::string alsoDisabled = "--gtest_also_run_disabled_tests";
+    char* const arguments[] = { self.data(), filter.data(), alsoDisabled.data(), nullptr };
+    pid_t launcher = 0;
+    ASSERT_EQ (::posix_spawn (&launcher, self.c_str(), nullptr, nullptr, arguments, environ), 0);
+
+    pid_t scanner = 0;
+    const auto scannerHangs = [&]
+    {
+        const auto scanners = sifteronChildren (launcher);
+        scanner = scanners.size() == 1 ? scanners.front() : 0;
+        return scanner != 0 && hasLoaded (scanner, "HangingPlugin.so");
+    };
+    ASSERT_TRUE (runMessageLoopUntil (scannerHangs, 30000));
+    // The launcher's home folder, which it made for itself after it started, as the scanner got it.
+    const auto launcherHome = procEntry (scanner, "environ", "HOME=");
+
+    // Both ends are open: the FIFOs that JUCE made for them are no longer needed.
+    const auto pipe = "/tmp/" + procEntry (scanner, "cmdline", "--kelvanesifteron:");
+    const auto pipeFilesGone = [&]
+    { return ! juce::File (pipe + "_in").exists() && ! juce::File (pipe + "_out").exists(); };
+    EXPECT_TRUE (runMessageLoopUntil (pipeFilesGone, 5000)) << pipe;
+
+    ASSERT_EQ (::kill (launcher, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ (::waitpid (launcher, &status, 0), launcher);
+
+    // At once, not after the scanner's own connection time-out (8 s) and grace period.
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return hasEnded (scanner); }, 3000));
+    EXPECT_TRUE (pipeFilesGone());
+
+    if (! launcherHome.empty())
+        juce::File (launcherHome).deleteRecursively();
 }
 } // namespace kelvane::test
