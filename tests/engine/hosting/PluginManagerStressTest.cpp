@@ -199,23 +199,25 @@ TEST (PluginManagerStress, ASaveRacingPicksAndLoadsWritesOnlyWholePairs)
             }
         });
 
-    // Until the host has saved often enough, with a bound for a machine that never lets it.
-    for (int round = 0; round < 20000 && saves < 500; ++round)
+    // Picks back to back, a whole load now and then, until the host has saved often enough (with
+    // a bound for a machine that never lets it).
+    constexpr int savesWanted = 2000;
+    for (int round = 0; round < 200000 && saves < savesWanted; ++round)
     {
         const auto& identifier = identifiers[(size_t) round % std::size (identifiers)];
-        if (round % 2 == 0)
-            nonParams.setHostedPlugin (identifier, stateTextFor (identifier));
-        else
+        if (round % 50 == 0)
             processor.setStateInformation (loads[(size_t) round % loads.size()].getData(),
                                            (int) loads[(size_t) round % loads.size()].getSize());
-        if (round % 100 == 0)
+        else
+            nonParams.setHostedPlugin (identifier, stateTextFor (identifier));
+        if (round % 200 == 0)
             kelvane::test::runMessageLoop (1);
     }
 
     running = false;
     saver.join();
     kelvane::test::runMessageLoop (50);
-    EXPECT_GE (saves.load(), 500);
+    EXPECT_GE (saves.load(), savesWanted);
     EXPECT_EQ (brokenPairs.load(), 0) << "of " << saves.load() << " saves";
 }
 
