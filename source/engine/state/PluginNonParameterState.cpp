@@ -15,7 +15,7 @@ void PluginNonParameterState::setHostedPlugin (const juce::String& identifier, c
     hostedPluginIdentifier.set (identifier);
 }
 
-void PluginNonParameterState::beginHostedPluginChange() noexcept
+void PluginNonParameterState::beginHostedPluginChange()
 {
     const std::scoped_lock lock (hostedPluginChangeLock);
     ++hostedPluginChangesBegun;
@@ -25,13 +25,13 @@ void PluginNonParameterState::beginHostedPluginChange() noexcept
         hostedPluginBeforeChange = { hostedPluginIdentifier.get(), hostedPluginState.get() };
 }
 
-void PluginNonParameterState::endHostedPluginChange() noexcept
+void PluginNonParameterState::endHostedPluginChange()
 {
     const std::scoped_lock lock (hostedPluginChangeLock);
     --hostedPluginChangesUnderWay;
 }
 
-std::optional<std::uint64_t> PluginNonParameterState::markHostedPluginChanges() const noexcept
+std::optional<std::uint64_t> PluginNonParameterState::markHostedPluginChanges() const
 {
     const std::scoped_lock lock (hostedPluginChangeLock);
     if (hostedPluginChangesUnderWay != 0)

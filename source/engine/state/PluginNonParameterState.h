@@ -39,12 +39,12 @@ public:
 
     /** Marks a change of the pair made value by value (a state load) from here to the matching
         endHostedPluginChange; changes may nest. Message thread. */
-    void beginHostedPluginChange() noexcept;
-    void endHostedPluginChange() noexcept;
+    void beginHostedPluginChange();
+    void endHostedPluginChange();
 
     /** Where the pair's changes stand, for storeHostedPluginStateSince; taken before the hosted
         instance is asked for its state. None while a change is under way. Any thread. */
-    std::optional<std::uint64_t> markHostedPluginChanges() const noexcept;
+    std::optional<std::uint64_t> markHostedPluginChanges() const;
 
     /** Sets the state text unless a change of the pair began after the mark was taken. True when
         it was set. Any thread. */

@@ -120,7 +120,8 @@ TEST (PluginManagerStress, LoadsSwapsAndUnloadsWhileAudioRunsAndStateIsSaved)
 /**
     Hosts stop and start (a reset) from a thread of their own while the message thread swaps the
     hosted plug-in: the reset must not walk the graph's nodes while a swap changes them (the
-    ThreadSanitizer build runs this), and it still reaches the plug-in in the slot.
+    ThreadSanitizer build runs this), must never meet a preparation or release of the hosted
+    instance (which a swap makes), and it still reaches the plug-in in the slot.
 */
 TEST (PluginManagerStress, ResetsFromTheHostsThreadWhileTheHostedPluginIsSwapped)
 {
@@ -129,6 +130,7 @@ TEST (PluginManagerStress, ResetsFromTheHostsThreadWhileTheHostedPluginIsSwapped
     auto& manager = *processor.pluginManager;
     manager.formatManager.addFormat (new kelvane::test::FakePluginFormat());
     manager.knownPluginList.addType (kelvane::test::FakePluginFormat::describe ("fake"));
+    kelvane::test::overlappingFakeLifecycleCalls() = 0;
 
     std::atomic<bool> running { true };
     std::atomic<int> resets { 0 };
@@ -156,6 +158,7 @@ TEST (PluginManagerStress, ResetsFromTheHostsThreadWhileTheHostedPluginIsSwapped
     running = false;
     host.join();
     EXPECT_GT (resets.load(), rounds);
+    EXPECT_EQ (kelvane::test::overlappingFakeLifecycleCalls().load(), 0);
 
     auto* hosted = dynamic_cast<kelvane::test::FakePluginInstance*> (processor.getHostedPluginInstance());
     ASSERT_NE (hosted, nullptr);
@@ -163,6 +166,7 @@ TEST (PluginManagerStress, ResetsFromTheHostsThreadWhileTheHostedPluginIsSwapped
     processor.reset();
     EXPECT_EQ (hosted->resets.load(), resetsBefore + 1);
 }
+
 /**
     A host saves on its own thread while the message thread changes the hosted plug-in's pair:
     picks in the window and whole state loads, of listed and unlisted plug-ins and of none. Every
@@ -219,52 +223,6 @@ TEST (PluginManagerStress, ASaveRacingPicksAndLoadsWritesOnlyWholePairs)
     kelvane::test::runMessageLoop (50);
     EXPECT_GE (saves.load(), savesWanted);
     EXPECT_EQ (brokenPairs.load(), 0) << "of " << saves.load() << " saves";
-}
-
-/**
-    A host stops and starts (a reset) on its own thread while the message thread swaps the hosted
-    plug-in, which releases and prepares it: no hosted instance may see two of these calls at
-    once.
-*/
-TEST (PluginManagerStress, NoTwoThreadsCallTheHostedPluginsResetPrepareOrReleaseAtOnce)
-{
-    kelvane::test::PreparedProcessor effect;
-    auto& processor = effect.processor;
-    processor.pluginManager->formatManager.addFormat (new FakePluginFormat());
-    for (const auto* identifier : { "fake-a", "fake-b" })
-        processor.pluginManager->knownPluginList.addType (FakePluginFormat::describe (identifier));
-    kelvane::test::overlappingFakeLifecycleCalls() = 0;
-
-    std::atomic<bool> running { true };
-    std::atomic<int> resets { 0 };
-    std::thread host (
-        [&]
-        {
-            while (running)
-            {
-                processor.reset();
-                ++resets;
-            }
-        });
-
-    constexpr int picks = 60;
-    for (int pick = 0; pick < picks; ++pick)
-    {
-        const juce::String identifier = pick % 2 == 0 ? "fake-a" : "fake-b";
-        processor.getState().nonParams.setHostedPlugin (identifier, {});
-        ASSERT_TRUE (kelvane::test::runMessageLoopUntil (
-            [&]
-            {
-                auto* hosted = processor.getHostedPluginInstance();
-                return hosted != nullptr && hosted->getPluginDescription().fileOrIdentifier == identifier;
-            },
-            5000));
-    }
-
-    running = false;
-    host.join();
-    EXPECT_GT (resets.load(), picks);
-    EXPECT_EQ (kelvane::test::overlappingFakeLifecycleCalls().load(), 0);
 }
 
 /**

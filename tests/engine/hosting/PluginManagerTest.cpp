@@ -480,6 +480,46 @@ TEST_F (PluginManagerTest, FilterStateIsRestoredIntoTheNewInstance)
     EXPECT_TRUE (runMessageLoopUntil ([&] { return std::abs (dryWet->getValue() - 0.125f) < 1.0e-6f; }, 2000));
 }
 
+// The same with the built Kelvane hosted, as a host sees it: two restores naming it, the hosted
+// dry/wet at 0.25 and then 0.75, and a save at once.
+TEST_F (PluginManagerTest, ARestoreNamingTheHostedVst3ReachesItAndTheNextSave)
+{
+    auto source = kelvane::test::loadBuiltVst3();
+    ASSERT_NE (source, nullptr);
+    const auto hostedStateAt = [&source] (float dryWet)
+    {
+        source->getParameters()[0]->setValueNotifyingHost (dryWet);
+        juce::MemoryBlock hostedState;
+        source->getStateInformation (hostedState);
+        return hostedState.toBase64Encoding();
+    };
+    const auto quarter = hostedStateAt (0.25f);
+    const auto threeQuarters = hostedStateAt (0.75f);
+
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    for (const auto& hostedState : { quarter, threeQuarters })
+    {
+        const auto saved = stateNaming (kelvanePath(), hostedState);
+        processor().setStateInformation (saved.getData(), (int) saved.getSize());
+    }
+
+    juce::MemoryBlock saved;
+    processor().getStateInformation (saved);
+    const auto hostedSaved = velmora::decodeHostedPluginState (hostedPairIn (saved).second);
+    ASSERT_TRUE (hostedSaved.has_value());
+
+    // Both the hosted instance and another one given the saved state reach 0.75 (each loads a
+    // state handed to it off its own message thread a tick later).
+    const auto reaches = [] (juce::AudioProcessorParameter& dryWet)
+    { return runMessageLoopUntil ([&] { return std::abs (dryWet.getValue() - 0.75f) < 1.0e-6f; }, 2000); };
+    EXPECT_TRUE (reaches (*processor().getHostedPluginInstance()->getParameters()[0]));
+    auto reloaded = kelvane::test::loadBuiltVst3();
+    ASSERT_NE (reloaded, nullptr);
+    reloaded->setStateInformation (hostedSaved->getData(), (int) hostedSaved->getSize());
+    EXPECT_TRUE (reaches (*reloaded->getParameters()[0]));
+}
+
 TEST_F (PluginManagerTest, SavingStoresTheHostedPluginsCurrentState)
 {
     host (kelvanePath());
