@@ -14,8 +14,9 @@ if(KELVANE_SANITIZER STREQUAL "")
 elseif(KELVANE_SANITIZER STREQUAL "address")
     set(KELVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 elseif(KELVANE_SANITIZER STREQUAL "thread")
-    # moodycamel's queue (the deferred state loads) orders memory with fences, which ThreadSanitizer
-    # does not model; GCC says so at every use. A race the fences prevent would be reported as one.
+    # moodycamel's reader-writer queue (the parameter listeners) orders memory with fences, which
+    # ThreadSanitizer does not model; GCC says so at every use. A race the fences prevent would be
+    # reported as one.
     set(KELVANE_SANITIZER_FLAGS -fsanitize=thread)
     add_compile_options(-Wno-tsan)
 else()

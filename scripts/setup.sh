@@ -11,7 +11,7 @@ packages=(
     libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
     libfftw3-dev                        # the spectrum analysers' transforms
     nlohmann-json3-dev libxsimd-dev libspdlog-dev libfmt-dev
-    libconcurrentqueue-dev libreaderwriterqueue-dev
+    libreaderwriterqueue-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox x11-utils       # a virtual desktop with a window manager for the tests
     fst-dev                             # VST2 declarations for JUCE's VST hosting

@@ -2,6 +2,7 @@
 
 #include "kit/state/JSONTextCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -76,6 +77,47 @@ namespace
         parameter.setValueNotifyingHost (parameter.getDefaultValue());
     }
 
+    // What a save writes for a parameter after a load, computed as the load computes it.
+    nlohmann::json savedAfterLoading (const FloatParameter& parameter, const nlohmann::json& json,
+                                      const nlohmann::json&)
+    {
+        const auto& range = parameter.getNormalisableRange();
+        return (double) (float) juce::jlimit ((double) range.start, (double) range.end, readNumber (json));
+    }
+
+    nlohmann::json savedAfterLoading (const ChoiceParameter& parameter, const nlohmann::json& json,
+                                      const nlohmann::json&)
+    {
+        const auto lastIndex = (double) juce::jmax (0, parameter.choices.size() - 1);
+        return juce::roundToInt (juce::jlimit (0.0, lastIndex, readNumber (json)));
+    }
+
+    nlohmann::json savedAfterLoading (const BoolParameter&, const nlohmann::json& json, const nlohmann::json& before)
+    {
+        return json.is_boolean() ? json : before;
+    }
+
+    nlohmann::json savedDefault (const FloatParameter& parameter)
+    {
+        return (double) parameter.getDefaultPlainValue();
+    }
+
+    // Through the base: JUCE keeps the defaults of choices and switches private in their classes.
+    float defaultValueOf (const juce::RangedAudioParameter& parameter)
+    {
+        return parameter.getDefaultValue();
+    }
+
+    nlohmann::json savedDefault (const ChoiceParameter& parameter)
+    {
+        return juce::roundToInt (parameter.convertFrom0to1 (defaultValueOf (parameter)));
+    }
+
+    nlohmann::json savedDefault (const BoolParameter& parameter)
+    {
+        return defaultValueOf (parameter) >= 0.5f;
+    }
+
     using AnyParameter = std::variant<FloatParameter*, ChoiceParameter*, BoolParameter*>;
 
     std::vector<AnyParameter> listInWalkOrder (const ParamHolder& parameters)
@@ -87,9 +129,109 @@ namespace
 } // namespace
 
 void JSONSerializer::serialize (const ParamHolder& parameters, const NonParamState& nonParameters,
-                                juce::MemoryBlock& destination)
+                                juce::MemoryBlock& destination, const std::vector<juce::MemoryBlock>& pendingLoads)
 {
-    JSONTextCodec::appendAsUTF16 (JSONTextCodec::toText (toJSON (parameters, nonParameters)), destination);
+    auto document = toJSON (parameters, nonParameters);
+    for (const auto& load : pendingLoads)
+        document = afterLoading (std::move (document), JSONTextCodec::parse (load.getData(), load.getSize()),
+                                 parameters, nonParameters);
+
+    JSONTextCodec::appendAsUTF16 (JSONTextCodec::toText (document), destination);
+}
+
+nlohmann::json JSONSerializer::afterLoading (nlohmann::json current, const nlohmann::json& loaded,
+                                             const ParamHolder& parameters, const NonParamState& nonParameters)
+{
+    if (! loaded.is_array() || loaded.size() != 3)
+        return current;
+
+    if (wouldLoadAny (loaded[1], namesOf (nonParameters)))
+        current[1] = nonParametersAfterLoading (current[1], loaded[1], nonParameters);
+    if (wouldLoadAny (loaded[2], idsOf (parameters)))
+        current[2] = parametersAfterLoading (current[2], loaded[2], parameters);
+    return current;
+}
+
+nlohmann::json JSONSerializer::nonParametersAfterLoading (const nlohmann::json& current, const nlohmann::json& pairs,
+                                                          const NonParamState& nonParameters)
+{
+    auto result = nlohmann::json::array();
+    const auto& values = nonParameters.getValues();
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const auto* value = values[i];
+        auto saved = value->serializeDefault();
+        auto named = false;
+        for (size_t pair = 0; pair < pairs.size(); pair += 2)
+        {
+            if (! pairs[pair].is_string() || pairs[pair].get_ref<const std::string&>() != value->getName())
+                continue;
+
+            saved = value->serializeAfterLoading (pairs[pair + 1], named ? saved : current[2 * i + 1]);
+            named = true;
+        }
+
+        result.push_back (value->getName());
+        result.push_back (std::move (saved));
+    }
+    return result;
+}
+
+nlohmann::json JSONSerializer::parametersAfterLoading (const nlohmann::json& current, const nlohmann::json& pairs,
+                                                       const ParamHolder& parameters)
+{
+    auto result = nlohmann::json::array();
+    const auto walkOrder = listInWalkOrder (parameters);
+    for (size_t i = 0; i < walkOrder.size(); ++i)
+    {
+        std::visit (
+            [&] (auto* parameter)
+            {
+                const auto id = parameter->paramID.toStdString();
+                auto saved = savedDefault (*parameter);
+                auto named = false;
+                for (size_t pair = 0; pair < pairs.size(); pair += 2)
+                {
+                    if (! pairs[pair].is_string() || pairs[pair].get_ref<const std::string&>() != id)
+                        continue;
+
+                    saved = savedAfterLoading (*parameter, pairs[pair + 1], named ? saved : current[2 * i + 1]);
+                    named = true;
+                }
+
+                result.push_back (id);
+                result.push_back (std::move (saved));
+            },
+            walkOrder[i]);
+    }
+    return result;
+}
+
+bool JSONSerializer::wouldLoadAny (const nlohmann::json& pairs, const std::vector<std::string>& names)
+{
+    if (! isPairList (pairs))
+        return false;
+
+    for (size_t pair = 0; pair < pairs.size(); pair += 2)
+        if (pairs[pair].is_string() &&
+            std::find (names.begin(), names.end(), pairs[pair].get_ref<const std::string&>()) != names.end())
+            return true;
+    return false;
+}
+
+std::vector<std::string> JSONSerializer::namesOf (const NonParamState& nonParameters)
+{
+    std::vector<std::string> names;
+    for (const auto* value : nonParameters.getValues())
+        names.push_back (value->getName());
+    return names;
+}
+
+std::vector<std::string> JSONSerializer::idsOf (const ParamHolder& parameters)
+{
+    std::vector<std::string> ids;
+    parameters.visitParameters ([&ids] (auto& parameter) { ids.push_back (parameter.paramID.toStdString()); });
+    return ids;
 }
 
 nlohmann::json JSONSerializer::toJSON (const ParamHolder& parameters, const NonParamState& nonParameters)
@@ -123,11 +265,15 @@ std::optional<Version> JSONSerializer::fromJSON (const nlohmann::json& document,
 
 nlohmann::json JSONSerializer::nonParametersToJSON (const NonParamState& nonParameters)
 {
+    const auto& values = nonParameters.getValues();
+    auto saved = nonParameters.serializeValues();
+    jassert (saved.size() == values.size());
+
     auto pairs = nlohmann::json::array();
-    for (const auto* value : nonParameters.getValues())
+    for (size_t i = 0; i < values.size() && i < saved.size(); ++i)
     {
-        pairs.push_back (value->getName());
-        pairs.push_back (value->serialize());
+        pairs.push_back (values[i]->getName());
+        pairs.push_back (std::move (saved[i]));
     }
     return pairs;
 }
@@ -190,9 +336,7 @@ void JSONSerializer::loadParameters (const nlohmann::json& pairs, ParamHolder& p
         return;
 
     const auto walkOrder = listInWalkOrder (parameters);
-    std::vector<std::string> ids;
-    for (const auto& parameter : walkOrder)
-        ids.push_back (std::visit ([] (auto* typed) { return typed->paramID.toStdString(); }, parameter));
+    const auto ids = idsOf (parameters);
 
     std::vector<bool> named (walkOrder.size(), false);
     bool anyMatched = false;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <vector>
 
 namespace kit
 {
@@ -32,12 +33,21 @@ namespace kit
 class JSONSerializer
 {
 public:
-    /** Appends the encoded state to the destination (see JSONTextCodec::appendAsUTF16). Any thread. */
+    /** Appends the encoded state to the destination (see JSONTextCodec::appendAsUTF16): the
+        values as they are, or as the given loads, still to run in this order, will leave them
+        (see afterLoading). Any thread. */
     static void serialize (const ParamHolder& parameters, const NonParamState& nonParameters,
-                           juce::MemoryBlock& destination);
+                           juce::MemoryBlock& destination, const std::vector<juce::MemoryBlock>& pendingLoads = {});
 
     /** The state document itself. */
     static nlohmann::json toJSON (const ParamHolder& parameters, const NonParamState& nonParameters);
+
+    /** The document of the state that loading `loaded` into the state of `current` gives, by the
+        pair rule: each loaded list that would load anything gives every value as it will load,
+        a value it does not name its default; a list that would load nothing keeps the current
+        one. The version stays the current one. */
+    static nlohmann::json afterLoading (nlohmann::json current, const nlohmann::json& loaded,
+                                        const ParamHolder& parameters, const NonParamState& nonParameters);
 
     /** Loads the state from its bytes; returns the version it names, or nothing when the bytes are
         not a state document. Message thread: values notify their listeners as they change. */
@@ -53,5 +63,12 @@ private:
     static nlohmann::json parametersToJSON (const ParamHolder& parameters);
     static void loadNonParameters (const nlohmann::json& pairs, NonParamState& nonParameters);
     static void loadParameters (const nlohmann::json& pairs, ParamHolder& parameters);
+    static bool wouldLoadAny (const nlohmann::json& pairs, const std::vector<std::string>& names);
+    static nlohmann::json nonParametersAfterLoading (const nlohmann::json& current, const nlohmann::json& pairs,
+                                                     const NonParamState& nonParameters);
+    static nlohmann::json parametersAfterLoading (const nlohmann::json& current, const nlohmann::json& pairs,
+                                                  const ParamHolder& parameters);
+    static std::vector<std::string> namesOf (const NonParamState& nonParameters);
+    static std::vector<std::string> idsOf (const ParamHolder& parameters);
 };
 } // namespace kit

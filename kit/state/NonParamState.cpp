@@ -17,4 +17,13 @@ const std::vector<StateValueBase*>& NonParamState::getValues() const noexcept
 {
     return values;
 }
+
+std::vector<nlohmann::json> NonParamState::serializeValues() const
+{
+    std::vector<nlohmann::json> saved;
+    saved.reserve (values.size());
+    for (const auto* value : values)
+        saved.push_back (value->serialize());
+    return saved;
+}
 } // namespace kit

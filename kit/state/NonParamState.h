@@ -16,11 +16,16 @@ class NonParamState
 {
 public:
     NonParamState() = default;
+    virtual ~NonParamState() = default;
 
     /** Appends values to the list, in the given order. */
     void addStateValues (std::initializer_list<StateValueBase*> values);
 
     const std::vector<StateValueBase*>& getValues() const noexcept;
+
+    /** Every value's JSON for one save, in list order. A derived state whose values belong
+        together overrides it to write those as they stood at one moment. Any thread. */
+    virtual std::vector<nlohmann::json> serializeValues() const;
 
     NonParamState (const NonParamState&) = delete;
     NonParamState& operator= (const NonParamState&) = delete;

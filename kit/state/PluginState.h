@@ -5,6 +5,7 @@
 #include "kit/state/Version.h"
 
 #include <optional>
+#include <vector>
 
 namespace kit
 {
@@ -18,8 +19,9 @@ class PluginState
 public:
     virtual ~PluginState();
 
-    /** Appends the saved state to the block. Any thread. */
-    virtual void serialize (juce::MemoryBlock& data) const = 0;
+    /** Appends the saved state to the block: the values as they are, or, while loads are queued
+        or running, as those loads will leave them. Any thread. */
+    void serialize (juce::MemoryBlock& data) const;
 
     /** Loads a saved state: at once on the message thread; from any other thread the bytes are
         queued and loaded on the message thread at the next tick of a 10 ms timer. */
@@ -39,6 +41,9 @@ protected:
 
     /** Loads the bytes into the values; message thread. */
     virtual void loadOnMessageThread (const juce::MemoryBlock& data) = 0;
+
+    /** Appends the saved state of the values as the given loads, run in order, will leave them. */
+    virtual void serializeAfter (const std::vector<juce::MemoryBlock>& pendingLoads, juce::MemoryBlock& data) const = 0;
 
     std::optional<Version> loadedVersion; // message thread
 

@@ -29,8 +29,6 @@ public:
     ParameterState params;
     NonParameterState nonParams;
 
-    void serialize (juce::MemoryBlock& data) const override { Serializer::serialize (params, nonParams, data); }
-
     ParameterListeners& getParameterListeners() override { return *listeners; }
 
 protected:
@@ -40,6 +38,11 @@ protected:
             loadedVersion = *version;
 
         listeners->updateBroadcastersFromMessageThread();
+    }
+
+    void serializeAfter (const std::vector<juce::MemoryBlock>& pendingLoads, juce::MemoryBlock& data) const override
+    {
+        Serializer::serialize (params, nonParams, data, pendingLoads);
     }
 
 private:

@@ -68,15 +68,28 @@ public:
 
     nlohmann::json serialize() const override { return toStateJSON (get()); }
 
+    nlohmann::json serializeDefault() const override { return toStateJSON (defaultValue); }
+
+    nlohmann::json serializeAfterLoading (const nlohmann::json& loaded, const nlohmann::json& before) const override
+    {
+        T read {};
+        return fromStateJSON (loaded, read) ? toStateJSON (read) : before;
+    }
+
     void deserialize (const nlohmann::json& json) override
     {
         T loaded {};
         if (fromStateJSON (json, loaded))
             set (std::move (loaded));
+        loadSignal();
     }
 
     /** Fires with the new value after every change. */
     Signal<T> changeSignal;
+
+    /** Fires after every load that names the value, whether or not the value changed. Message
+        thread. */
+    Signal<> loadSignal;
 
 private:
     const T defaultValue;

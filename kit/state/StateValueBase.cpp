@@ -13,4 +13,14 @@ const std::string& StateValueBase::getName() const noexcept
 {
     return name;
 }
+
+nlohmann::json StateValueBase::serializeDefault() const
+{
+    return {};
+}
+
+nlohmann::json StateValueBase::serializeAfterLoading (const nlohmann::json& loaded, const nlohmann::json&) const
+{
+    return loaded;
+}
 } // namespace kit

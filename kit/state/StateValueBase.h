@@ -28,6 +28,14 @@ public:
     /** Loads the value from JSON read from a saved state; must accept any JSON without failing. */
     virtual void deserialize (const nlohmann::json& json) = 0;
 
+    /** What serialize() would give after a reset, for a save that a load still to run decides.
+        Null unless the value has a default of its own (null loads alike for values that have none). */
+    virtual nlohmann::json serializeDefault() const;
+
+    /** What serialize() would give after loading `loaded` onto a value that saved as `before`;
+        without a reading of its own, `loaded` itself, which loads alike a second time. */
+    virtual nlohmann::json serializeAfterLoading (const nlohmann::json& loaded, const nlohmann::json& before) const;
+
     StateValueBase (const StateValueBase&) = delete;
     StateValueBase& operator= (const StateValueBase&) = delete;
 

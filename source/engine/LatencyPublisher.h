@@ -30,11 +30,11 @@ public:
 
 private:
     void timerCallback() override;
-    void report (int latencySamples);
+    void report (int latencySamples); // reportLock held
 
     juce::AudioProcessor& processor;
     std::atomic<int> latestLatency { 0 }; // written by the audio thread and reportNow, read by the timer
-    std::mutex reportLock;                // serialises the calls of setLatencySamples (never the audio thread)
+    std::mutex reportLock;                // serialises reading the value and setLatencySamples (never the audio thread)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LatencyPublisher)
 };

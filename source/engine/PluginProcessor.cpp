@@ -84,6 +84,10 @@ void PluginProcessor::reconnectGraph()
 {
     using UpdateKind = juce::AudioProcessorGraph::UpdateKind;
 
+    // The hosted plug-in is released and prepared here, and a new one prepared again by the
+    // graph's rebuild at the end.
+    const HostedPluginResetGate::ScopedClose noHostedReset (hostedResetGate);
+
     // Every edit waits for the one rebuild at the end, so the audio thread never runs a
     // half-wired chain.
     for (const auto& connection : processorGraph->getConnections())
@@ -139,6 +143,8 @@ void PluginProcessor::prepareHostedPlugin (juce::AudioProcessor& hosted)
 
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    // Until the graph has prepared its nodes, the hosted plug-in among them.
+    const HostedPluginResetGate::ScopedClose noHostedReset (hostedResetGate);
     setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
 
     processorGraph->prepareToPlay (sampleRate, maximumBlockSize);
@@ -160,7 +166,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
 void PluginProcessor::releaseResources()
 {
+    // Called off the message thread, the graph releases its nodes, the hosted plug-in among them,
+    // on the message thread later: a host's reset must wait until it has.
+    const HostedPluginResetGate::ScopedClose noHostedReset (hostedResetGate);
     processorGraph->releaseResources();
+    hostedResetGate.closeUntilMessagesHandled();
 }
 
 void PluginProcessor::reset()
@@ -174,11 +184,12 @@ void PluginProcessor::reset()
            dryWetMixerNode.get(), postProcessorNode.get(), outputSpectrumNode.get() })
         node->getProcessor()->reset();
 
-    // A slot busy this instant is being changed, and a plug-in put into it is prepared afresh.
+    // A slot busy this instant is being changed, and a plug-in put into it is prepared afresh;
+    // so is one that is being prepared or released, which the gate then keeps this reset from.
     // The node kept here is never the last one: a retired node is let go only once it is held
     // nowhere else.
     if (const auto hosted = tryGetHostedPluginNode())
-        hosted->getProcessor()->reset();
+        hostedResetGate.tryReset (*hosted->getProcessor());
 }
 
 int PluginProcessor::computeLatencySamples() const noexcept
@@ -325,19 +336,27 @@ void PluginProcessor::storeHostedPluginState()
         nonParams.storeHostedPluginStateSince (*mark, hosted.state->toBase64Encoding());
 }
 
+juce::AudioProcessorGraph::Node::Ptr PluginProcessor::getHostedNodeNamedByState (juce::String& identifier) const
+{
+    const std::scoped_lock lock (hostedSlotLock);
+    identifier = state.nonParams.hostedPluginIdentifier.get();
+    return hostedPluginIdentifier == identifier ? hostedPluginNode : nullptr;
+}
+
+juce::AudioPluginInstance* PluginProcessor::getHostedInstanceNamedByState() const
+{
+    juce::String identifier;
+    const auto node = getHostedNodeNamedByState (identifier);
+    return node != nullptr ? dynamic_cast<juce::AudioPluginInstance*> (node->getProcessor()) : nullptr;
+}
+
 PluginProcessor::HostedPluginSnapshot PluginProcessor::snapshotHostedPlugin() const
 {
     HostedPluginSnapshot snapshot;
-    juce::AudioProcessorGraph::Node::Ptr node;
-    {
-        const std::scoped_lock lock (hostedSlotLock);
-        snapshot.identifier = state.nonParams.hostedPluginIdentifier.get();
-        if (hostedPluginIdentifier == snapshot.identifier)
-            node = hostedPluginNode;
-    }
+    const auto node = getHostedNodeNamedByState (snapshot.identifier);
 
-    // Asked outside the lock: a plug-in may wait for the message thread while it saves, and the
-    // message thread takes the lock to change the slot. The node keeps the instance alive.
+    // Asked outside the slot's lock: a plug-in may wait for the message thread while it saves,
+    // and the message thread takes the lock to change the slot. The node keeps the instance alive.
     if (auto* instance = node != nullptr ? dynamic_cast<juce::AudioPluginInstance*> (node->getProcessor()) : nullptr)
     {
         juce::MemoryBlock instanceState;

@@ -2,6 +2,7 @@
 
 #include "kit/plugin/PluginBase.h"
 #include "source/engine/LatencyPublisher.h"
+#include "source/engine/hosting/HostedPluginResetGate.h"
 #include "source/engine/hosting/PluginManager.h"
 #include "source/engine/state/PluginState.h"
 
@@ -71,6 +72,10 @@ public:
         instance's state. Any thread. */
     HostedPluginSnapshot snapshotHostedPlugin() const;
 
+    /** Message thread: the hosted instance when it is of the plug-in that the state names, else
+        null. */
+    juce::AudioPluginInstance* getHostedInstanceNamedByState() const;
+
     void processAudioBlock (juce::AudioBuffer<float>& buffer) override;
 
     /** Audio thread: recomputes the chain's latency and hands it to the dry path. */
@@ -134,6 +139,9 @@ private:
     int computeLatencySamples() const noexcept;
     /** Any thread, the audio thread included: the hosted node, or none while the slot is busy. */
     juce::AudioProcessorGraph::Node::Ptr tryGetHostedPluginNode() const;
+    /** Any thread: the hosted node when it is of the plug-in that the state names (which goes
+        into `identifier`), else null. */
+    juce::AudioProcessorGraph::Node::Ptr getHostedNodeNamedByState (juce::String& identifier) const;
     void delayThroughDryPath (juce::AudioBuffer<float>& buffer) noexcept;
     /** Audio thread: one block of at most the prepared size, through the graph or the dry line. */
     void processPiece (juce::AudioBuffer<float>& buffer);
@@ -153,6 +161,9 @@ private:
     juce::String hostedPluginIdentifier;                            // guarded by hostedSlotLock
     std::atomic<juce::AudioProcessor*> hostedProcessor { nullptr }; // identity only, never used
     std::atomic<int> hostedLatency { 0 };
+    // A host's reset (any thread) reaches the hosted plug-in only while nothing prepares or
+    // releases it: closed around every call that may do so (the graph's included).
+    HostedPluginResetGate hostedResetGate;
 
     juce::AudioBuffer<float> dryBuffer; // sized in prepareToPlay; audio thread
     int preparedBlockSize = 0;          // written by prepareToPlay (processing stopped); audio thread reads

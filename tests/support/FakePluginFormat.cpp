@@ -1,5 +1,7 @@
 #include "support/FakePluginFormat.h"
 
+#include <thread>
+
 namespace kelvane::test
 {
 namespace
@@ -32,6 +34,12 @@ juce::StringArray& fakePluginEvents()
     return events;
 }
 
+std::atomic<int>& overlappingFakeLifecycleCalls()
+{
+    static std::atomic<int> overlaps { 0 };
+    return overlaps;
+}
+
 FakePluginInstance::FakePluginInstance (int numOutputChannels, const juce::String& identifierToUse, bool hasOwnEditor)
     : juce::AudioPluginInstance (
           BusesProperties()
@@ -46,6 +54,37 @@ FakePluginInstance::~FakePluginInstance()
 {
     if (withEditor)
         fakePluginEvents().add ("instance deleted: " + identifier);
+}
+
+void FakePluginInstance::lifecycleCall (std::atomic<int>& counter)
+{
+    ++counter;
+    if (lifecycleCallsRunning.fetch_add (1) != 0)
+        ++overlappingFakeLifecycleCalls();
+
+    for (int i = 0; i < 20; ++i)
+        std::this_thread::yield();
+
+    --lifecycleCallsRunning;
+}
+
+void FakePluginInstance::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (writeState)
+    {
+        writeState (destData);
+        return;
+    }
+
+    const std::scoped_lock lock (stateLock);
+    destData.append (state.getData(), state.getSize());
+}
+
+void FakePluginInstance::setStateInformation (const void* data, int numBytes)
+{
+    restoredStates.emplace_back (data, (size_t) numBytes);
+    const std::scoped_lock lock (stateLock);
+    state = restoredStates.back();
 }
 
 juce::AudioProcessorEditor* FakePluginInstance::createEditor()

@@ -2,13 +2,19 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace kelvane::test
 {
 /** What happened to fake plug-ins and their editors, in order ("editor created: fake-editor",
     "editor deleted: fake-editor", "instance deleted: fake-editor"). Message thread. */
 juce::StringArray& fakePluginEvents();
+
+/** How often one fake instance's reset, prepareToPlay or releaseResources was entered while
+    another of these calls on it was still running, over every instance. Any thread. */
+std::atomic<int>& overlappingFakeLifecycleCalls();
 
 /**
     A plug-in that lives in the test process: it passes audio through unchanged, can change its
@@ -24,9 +30,9 @@ public:
 
     void fillInPluginDescription (juce::PluginDescription& description) const override;
     const juce::String getName() const override { return "Fake"; }
-    void prepareToPlay (double, int) override { ++preparations; }
-    void releaseResources() override { ++releases; }
-    void reset() override { ++resets; }
+    void prepareToPlay (double, int) override { lifecycleCall (preparations); }
+    void releaseResources() override { lifecycleCall (releases); }
+    void reset() override { lifecycleCall (resets); }
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
     {
         const auto numSamples = buffer.getNumSamples();
@@ -46,15 +52,9 @@ public:
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock& destData) override
-    {
-        if (writeState)
-            writeState (destData);
-    }
-    void setStateInformation (const void* data, int numBytes) override
-    {
-        restoredStates.emplace_back (data, (size_t) numBytes);
-    }
+    /** The state last restored, unless writeState is set. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int numBytes) override;
 
     /** Writes the instance's state when set; a test may do more meanwhile. Any thread. */
     std::function<void (juce::MemoryBlock&)> writeState;
@@ -68,8 +68,15 @@ public:
     std::atomic<int> emptyBlocks { 0 };
 
 private:
+    /** Counts the call, and an overlap when another lifecycle call is running; stays inside for
+        a moment, as a plug-in switching itself off and on does. */
+    void lifecycleCall (std::atomic<int>& counter);
+
     const juce::String identifier;
     const bool withEditor;
+    std::atomic<int> lifecycleCallsRunning { 0 };
+    std::mutex stateLock;
+    juce::MemoryBlock state; // guarded by stateLock
 };
 
 /** A plug-in format named "Fake" whose every identifier creates a FakePluginInstance; an

@@ -39,6 +39,8 @@ PluginManager::PluginManager (PluginProcessor& owner)
                 });
         });
 
+    restoredStateConnection = processor.getState().hostedPluginStateRestored.connect ([this] { applyRestoredState(); });
+
     const juce::MessageManagerLock messageManagerLock;
     knownPluginList.addChangeListener (this);
 }
@@ -104,8 +106,15 @@ void PluginManager::onPluginCreated (std::unique_ptr<juce::AudioPluginInstance> 
     juce::AudioProcessorGraph::Node::Ptr replacedNode;
     if (instance != nullptr)
     {
-        if (! state.isEmpty())
-            instance->setStateInformation (state.getData(), (int) state.getSize());
+        // A restore may have brought another state text for the same plug-in while it was
+        // being created; while the identity still names it, that text is the one to restore.
+        const auto& nonParams = processor.getState().nonParams;
+        const auto stillNamed = nonParams.hostedPluginIdentifier.get() == description.fileOrIdentifier;
+        const auto restored =
+            stillNamed ? decodeHostedPluginState (nonParams.hostedPluginState.get()).value_or (juce::MemoryBlock {})
+                       : state;
+        if (! restored.isEmpty())
+            instance->setStateInformation (restored.getData(), (int) restored.getSize());
 
         replacedNode = installInstance (std::move (instance), description.fileOrIdentifier);
     }
@@ -145,6 +154,26 @@ void PluginManager::unload()
 
     notifyPluginChanged();
     retiredPlugins.retire (std::move (oldNode));
+}
+
+void PluginManager::applyRestoredState()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // While no instance of the named plug-in is hosted, a creation of it under way restores the
+    // text itself when it arrives.
+    auto* instance = processor.getHostedInstanceNamedByState();
+    if (instance == nullptr)
+        return;
+
+    const auto stateText = processor.getState().nonParams.hostedPluginState.get();
+    juce::MemoryBlock currentState;
+    instance->getStateInformation (currentState);
+    if (currentState.toBase64Encoding() == stateText)
+        return;
+
+    if (const auto restored = decodeHostedPluginState (stateText); restored.has_value() && ! restored->isEmpty())
+        instance->setStateInformation (restored->getData(), (int) restored->getSize());
 }
 
 void PluginManager::notifyPluginChanged()

@@ -71,6 +71,7 @@ private:
     juce::AudioProcessorGraph::Node::Ptr installInstance (std::unique_ptr<juce::AudioPluginInstance> instance,
                                                           const juce::String& identifier);
     void unload();
+    void applyRestoredState();
     void restoreKnownPluginList();
     bool isHostedInstance (const juce::AudioProcessor* reporter) const;
     void advanceStateVersion (int steps);
@@ -85,6 +86,7 @@ private:
     RetiredPluginReleaser retiredPlugins;
     std::unique_ptr<juce::Component> messageBox;
     kit::ScopedConnection identifierConnection;
+    kit::ScopedConnection restoredStateConnection;
 
     // Any thread: bumps counted and not yet applied, and whether a thread is applying them (that
     // thread alone reads and writes the parameter for its bumps).

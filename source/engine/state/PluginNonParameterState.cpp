@@ -15,25 +15,55 @@ void PluginNonParameterState::setHostedPlugin (const juce::String& identifier, c
     hostedPluginIdentifier.set (identifier);
 }
 
-void PluginNonParameterState::beginHostedPluginChange() noexcept
+void PluginNonParameterState::beginHostedPluginChange()
 {
-    ++hostedPluginChangesUnderWay;
+    const std::scoped_lock lock (hostedPluginChangeLock);
     ++hostedPluginChangesBegun;
+    // Read after the count moved: a save's store of the text then either came before, and is
+    // part of the pair kept here, or finds the count moved and stores nothing.
+    if (hostedPluginChangesUnderWay++ == 0)
+        hostedPluginBeforeChange = { hostedPluginIdentifier.get(), hostedPluginState.get() };
 }
 
-void PluginNonParameterState::endHostedPluginChange() noexcept
+void PluginNonParameterState::endHostedPluginChange()
 {
+    const std::scoped_lock lock (hostedPluginChangeLock);
     --hostedPluginChangesUnderWay;
 }
 
-std::optional<std::uint64_t> PluginNonParameterState::markHostedPluginChanges() const noexcept
+std::optional<std::uint64_t> PluginNonParameterState::markHostedPluginChanges() const
 {
-    // The count first: a change that begins after it is read moves it, whatever the test of the
-    // changes under way then finds.
-    const auto begun = hostedPluginChangesBegun.load();
-    if (hostedPluginChangesUnderWay.load() != 0)
+    const std::scoped_lock lock (hostedPluginChangeLock);
+    if (hostedPluginChangesUnderWay != 0)
         return std::nullopt;
-    return begun;
+    return hostedPluginChangesBegun.load();
+}
+
+PluginNonParameterState::HostedPlugin PluginNonParameterState::getHostedPlugin() const
+{
+    // Values change outside a change of the pair only one at a time (a save storing the hosted
+    // instance's state), so outside one the two reads give a pair that stood at one moment.
+    const std::scoped_lock lock (hostedPluginChangeLock);
+    if (hostedPluginChangesUnderWay != 0)
+        return hostedPluginBeforeChange;
+    return { hostedPluginIdentifier.get(), hostedPluginState.get() };
+}
+
+std::vector<nlohmann::json> PluginNonParameterState::serializeValues() const
+{
+    const auto hostedPlugin = getHostedPlugin();
+
+    std::vector<nlohmann::json> saved;
+    for (const auto* value : getValues())
+    {
+        if (value == &hostedPluginIdentifier)
+            saved.push_back (kit::toStateJSON (hostedPlugin.identifier));
+        else if (value == &hostedPluginState)
+            saved.push_back (kit::toStateJSON (hostedPlugin.stateText));
+        else
+            saved.push_back (value->serialize());
+    }
+    return saved;
 }
 
 bool PluginNonParameterState::storeHostedPluginStateSince (std::uint64_t mark, const juce::String& stateText)

@@ -17,6 +17,13 @@ class PluginState : public kit::PluginStateImpl<PluginParameterState, PluginNonP
 public:
     using PluginStateImpl::PluginStateImpl;
 
+    /** Fires at the end of a load that restored the hosted plug-in's state text and left its
+        identifier as it was: the text is meant for the plug-in already named, which no change of
+        the identifier will load again. It fires while the load's change of the pair is still
+        under way, so no save stores the instance's older state over the text meanwhile. Message
+        thread. */
+    kit::Signal<> hostedPluginStateRestored;
+
 private:
     void loadOnMessageThread (const juce::MemoryBlock& data) override;
 };

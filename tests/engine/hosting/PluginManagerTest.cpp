@@ -1,4 +1,5 @@
 #include "source/engine/hosting/PluginManager.h"
+#include "kit/state/JSONTextCodec.h"
 #include "source/engine/hosting/HostedPluginStateCodec.h"
 #include "support/BuiltPlugin.h"
 #include "support/FakePluginFormat.h"
@@ -52,6 +53,37 @@ struct FailureBoxes
     int open = 0;
     juce::StringArray messages;
 };
+
+/** A saved state of another effect whose hosted plug-in is `identifier` with `stateText`. */
+juce::MemoryBlock stateNaming (const juce::String& identifier, const juce::String& stateText)
+{
+    PreparedProcessor other;
+    other.processor.getState().nonParams.setHostedPlugin (identifier, stateText);
+    juce::MemoryBlock saved;
+    other.processor.getStateInformation (saved);
+    return saved;
+}
+
+/** The hosted plug-in's pair in a saved state: identifier, then state text. */
+std::pair<juce::String, juce::String> hostedPairIn (const juce::MemoryBlock& saved)
+{
+    const auto values = kit::JSONTextCodec::parse (saved.getData(), saved.getSize())[1];
+    std::pair<juce::String, juce::String> pair;
+    for (size_t i = 0; i + 1 < values.size(); i += 2)
+    {
+        if (values[i] == "file_or_identifier")
+            pair.first = juce::String (values[i + 1].get<std::string>());
+        else if (values[i] == "filterState")
+            pair.second = juce::String (values[i + 1].get<std::string>());
+    }
+    return pair;
+}
+
+/** JUCE's base-64 text of some bytes. */
+juce::String stateTextOf (const juce::String& bytes)
+{
+    return juce::MemoryBlock (bytes.toRawUTF8(), bytes.getNumBytesAsUTF8()).toBase64Encoding();
+}
 
 class PluginManagerTest : public ::testing::Test
 {
@@ -254,6 +286,70 @@ TEST_F (PluginManagerTest, TheSameIdentifierWrittenAgainDoesNothing)
     EXPECT_FLOAT_EQ (stateVersion(), versionBefore);
 }
 
+// A host restoring into a running instance (its undo, an A/B compare, its presets) names the
+// plug-in that is hosted already: the restored state text must reach that instance, or the next
+// save writes the instance's older state over it.
+TEST_F (PluginManagerTest, ARestoreNamingTheHostedPluginAppliesItsStateToTheRunningInstance)
+{
+    manager().knownPluginList.addType (FakePluginFormat::describe ("fake"));
+    host ("fake");
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    auto& fake = dynamic_cast<FakePluginInstance&> (*processor().getHostedPluginInstance());
+
+    const auto restore = [this] (const juce::String& stateText)
+    {
+        const auto saved = stateNaming ("fake", stateText);
+        processor().setStateInformation (saved.getData(), (int) saved.getSize());
+    };
+    const auto savedPair = [this]
+    {
+        juce::MemoryBlock saved;
+        processor().getStateInformation (saved);
+        return hostedPairIn (saved);
+    };
+
+    restore (stateTextOf ("quarter"));
+    restore (stateTextOf ("three quarters"));
+    settle();
+
+    EXPECT_EQ (processor().getHostedPluginInstance(), &fake) << "no new instance";
+    ASSERT_EQ (fake.restoredStates.size(), 2u);
+    EXPECT_EQ (fake.restoredStates.back().toString(), "three quarters");
+    EXPECT_EQ (savedPair(), std::make_pair (juce::String ("fake"), stateTextOf ("three quarters")));
+
+    // The text the instance would save now, and a text alone outside a load, restore nothing.
+    restore (stateTextOf ("three quarters"));
+    nonParams().hostedPluginState.set (stateTextOf ("half"));
+    settle();
+    EXPECT_EQ (fake.restoredStates.size(), 2u);
+}
+
+// The same, while the named plug-in is still being created: the creation restores the text that
+// the last restore brought, not the one it was asked with.
+TEST_F (PluginManagerTest, ARestoreWhileTheNamedPluginIsCreatedReachesTheNewInstance)
+{
+    std::vector<juce::AudioPluginFormat::PluginCreationCallback> pending;
+    PreparedProcessor slowEffect;
+    auto& slow = slowEffect.processor;
+    slow.pluginManager->formatManager.addFormat (new FakePluginFormat (&pending));
+    slow.pluginManager->knownPluginList.addType (FakePluginFormat::describe ("slow"));
+
+    const auto first = stateNaming ("slow", stateTextOf ("quarter"));
+    slow.setStateInformation (first.getData(), (int) first.getSize());
+    settle();
+    ASSERT_EQ (pending.size(), 1u);
+
+    const auto second = stateNaming ("slow", stateTextOf ("three quarters"));
+    slow.setStateInformation (second.getData(), (int) second.getSize());
+    pending[0](std::make_unique<FakePluginInstance> (2, "slow"), {});
+    settle();
+
+    auto* created = dynamic_cast<FakePluginInstance*> (slow.getHostedPluginInstance());
+    ASSERT_NE (created, nullptr);
+    ASSERT_EQ (created->restoredStates.size(), 1u);
+    EXPECT_EQ (created->restoredStates[0].toString(), "three quarters");
+}
+
 TEST_F (PluginManagerTest, TwoChangesBeforeTheLoopTurnsBothLoadTheCurrentValue)
 {
     host (kelvanePath());
@@ -384,6 +480,46 @@ TEST_F (PluginManagerTest, FilterStateIsRestoredIntoTheNewInstance)
     EXPECT_TRUE (runMessageLoopUntil ([&] { return std::abs (dryWet->getValue() - 0.125f) < 1.0e-6f; }, 2000));
 }
 
+// The same with the built Kelvane hosted, as a host sees it: two restores naming it, the hosted
+// dry/wet at 0.25 and then 0.75, and a save at once.
+TEST_F (PluginManagerTest, ARestoreNamingTheHostedVst3ReachesItAndTheNextSave)
+{
+    auto source = kelvane::test::loadBuiltVst3();
+    ASSERT_NE (source, nullptr);
+    const auto hostedStateAt = [&source] (float dryWet)
+    {
+        source->getParameters()[0]->setValueNotifyingHost (dryWet);
+        juce::MemoryBlock hostedState;
+        source->getStateInformation (hostedState);
+        return hostedState.toBase64Encoding();
+    };
+    const auto quarter = hostedStateAt (0.25f);
+    const auto threeQuarters = hostedStateAt (0.75f);
+
+    host (kelvanePath());
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return hostsSomething(); }, loadTimeoutMilliseconds));
+    for (const auto& hostedState : { quarter, threeQuarters })
+    {
+        const auto saved = stateNaming (kelvanePath(), hostedState);
+        processor().setStateInformation (saved.getData(), (int) saved.getSize());
+    }
+
+    juce::MemoryBlock saved;
+    processor().getStateInformation (saved);
+    const auto hostedSaved = velmora::decodeHostedPluginState (hostedPairIn (saved).second);
+    ASSERT_TRUE (hostedSaved.has_value());
+
+    // Both the hosted instance and another one given the saved state reach 0.75 (each loads a
+    // state handed to it off its own message thread a tick later).
+    const auto reaches = [] (juce::AudioProcessorParameter& dryWet)
+    { return runMessageLoopUntil ([&] { return std::abs (dryWet.getValue() - 0.75f) < 1.0e-6f; }, 2000); };
+    EXPECT_TRUE (reaches (*processor().getHostedPluginInstance()->getParameters()[0]));
+    auto reloaded = kelvane::test::loadBuiltVst3();
+    ASSERT_NE (reloaded, nullptr);
+    reloaded->setStateInformation (hostedSaved->getData(), (int) hostedSaved->getSize());
+    EXPECT_TRUE (reaches (*reloaded->getParameters()[0]));
+}
+
 TEST_F (PluginManagerTest, SavingStoresTheHostedPluginsCurrentState)
 {
     host (kelvanePath());
@@ -465,16 +601,6 @@ enum class PairChange
 
 class HostedStateSaveInsideAPairChangeTest : public PluginManagerTest, public ::testing::WithParamInterface<PairChange>
 {
-protected:
-    /** A saved state of another effect whose hosted plug-in is `identifier` with `stateText`. */
-    static juce::MemoryBlock stateNaming (const juce::String& identifier, const juce::String& stateText)
-    {
-        PreparedProcessor other;
-        other.processor.getState().nonParams.setHostedPlugin (identifier, stateText);
-        juce::MemoryBlock saved;
-        other.processor.getStateInformation (saved);
-        return saved;
-    }
 };
 
 // A change writes the state text, then the identifier. A host that saves between the two (on
@@ -496,6 +622,7 @@ TEST_P (HostedStateSaveInsideAPairChangeTest, ASaveBetweenTheTwoWritesKeepsWhatT
     const auto stateOfTheLoad = stateNaming (newer.fileOrIdentifier, newerText);
 
     int savesBetweenTheWrites = 0;
+    std::pair<juce::String, juce::String> savedPair;
     const auto connection = nonParams().hostedPluginState.changeSignal.connect (
         [&] (const juce::String& text)
         {
@@ -504,6 +631,7 @@ TEST_P (HostedStateSaveInsideAPairChangeTest, ASaveBetweenTheTwoWritesKeepsWhatT
             ++savesBetweenTheWrites;
             juce::MemoryBlock saved;
             processor().getStateInformation (saved);
+            savedPair = hostedPairIn (saved);
         });
 
     if (GetParam() == PairChange::stateLoad)
@@ -512,6 +640,11 @@ TEST_P (HostedStateSaveInsideAPairChangeTest, ASaveBetweenTheTwoWritesKeepsWhatT
         host (newer.fileOrIdentifier, newerText);
 
     ASSERT_EQ (savesBetweenTheWrites, 1);
+    // Whole pairs only: the older plug-in as it stood, or the newer one with its own state.
+    if (savedPair.first == older.fileOrIdentifier)
+        EXPECT_NE (savedPair.second, newerText) << "the older plug-in saved with the newer one's state";
+    else
+        EXPECT_EQ (savedPair, std::make_pair (newer.fileOrIdentifier, newerText));
     EXPECT_EQ (nonParams().hostedPluginState.get(), newerText);
     EXPECT_EQ (nonParams().hostedPluginIdentifier.get(), newer.fileOrIdentifier);
 

@@ -61,37 +61,61 @@ TEST (JSONSerializer, BytesLoadedIntoAFreshStateSaveToTheSameBytes)
     EXPECT_EQ (again, bytes);
 }
 
+struct PairRuleCase
+{
+    const char* what;
+    const char* document;
+    const char* expected; // the changed state's document after the load, version left out
+};
+
+const PairRuleCase pairRuleCases[] = {
+    { "one matching pair resets what its list does not name", R"(["1.0.0", ["label", "x"], ["mode", 0]])",
+      R"([["label", "x", "visible", true], ["gain", 0.0, "mode", 0, "enabled", false]])" },
+    { "a list with no matching pair changes nothing", R"(["1.0.0", ["nothing", 1], ["no_such_id", 0.3]])",
+      R"([["label", "changed", "visible", false], ["gain", 2.5, "mode", 2, "enabled", true]])" },
+    { "a list of odd length changes nothing, the other list loads", R"(["1.0.0", ["label"], ["gain", -1]])",
+      R"([["label", "changed", "visible", false], ["gain", -1.0, "mode", 1, "enabled", false]])" },
+    { "numbers are clamped to the parameter's range", R"(["1.0.0", [], ["gain", 1e300, "mode", -7]])",
+      R"([["label", "changed", "visible", false], ["gain", 10.0, "mode", 0, "enabled", false]])" },
+    { "a switch that is no boolean and an id that is no string are skipped",
+      R"(["1.0.0", [], [5, 1, "enabled", 1, "gain", 3]])",
+      R"([["label", "changed", "visible", false], ["gain", 3.0, "mode", 1, "enabled", true]])" },
+    { "a document of two elements loads nothing", R"(["1.0.0", ["label", "x"]])",
+      R"([["label", "changed", "visible", false], ["gain", 2.5, "mode", 2, "enabled", true]])" },
+};
+
 TEST (JSONSerializer, LoadingFollowsThePairRules)
 {
-    struct Case
-    {
-        const char* what;
-        const char* document;
-        const char* expected; // the state's document after the load, version left out
-    };
-    const Case cases[] = {
-        { "one matching pair resets what its list does not name", R"(["1.0.0", ["label", "x"], ["mode", 0]])",
-          R"([["label", "x", "visible", true], ["gain", 0.0, "mode", 0, "enabled", false]])" },
-        { "a list with no matching pair changes nothing", R"(["1.0.0", ["nothing", 1], ["no_such_id", 0.3]])",
-          R"([["label", "changed", "visible", false], ["gain", 2.5, "mode", 2, "enabled", true]])" },
-        { "a list of odd length changes nothing, the other list loads", R"(["1.0.0", ["label"], ["gain", -1]])",
-          R"([["label", "changed", "visible", false], ["gain", -1.0, "mode", 1, "enabled", false]])" },
-        { "numbers are clamped to the parameter's range", R"(["1.0.0", [], ["gain", 1e300, "mode", -7]])",
-          R"([["label", "changed", "visible", false], ["gain", 10.0, "mode", 0, "enabled", false]])" },
-        { "a switch that is no boolean and an id that is no string are skipped",
-          R"(["1.0.0", [], [5, 1, "enabled", 1, "gain", 3]])",
-          R"([["label", "changed", "visible", false], ["gain", 3.0, "mode", 1, "enabled", true]])" },
-        { "a document of two elements loads nothing", R"(["1.0.0", ["label", "x"]])",
-          R"([["label", "changed", "visible", false], ["gain", 2.5, "mode", 2, "enabled", true]])" },
-    };
-
-    for (const auto& testCase : cases)
+    for (const auto& testCase : pairRuleCases)
     {
         SmallState state;
         state.change();
         state.load (nlohmann::json::parse (testCase.document));
 
         auto written = state.toJSON();
+        written.erase (0);
+        EXPECT_EQ (written, nlohmann::json::parse (testCase.expected)) << testCase.what;
+    }
+}
+
+// A save made while a load is still to run writes what that load will leave: loaded anywhere, even
+// into a state at its defaults, it gives the values that running the load gives.
+TEST (JSONSerializer, ASaveWithALoadStillToRunWritesWhatTheLoadWillLeave)
+{
+    for (const auto& testCase : pairRuleCases)
+    {
+        SmallState state;
+        state.change();
+        const auto pending = nlohmann::json::parse (testCase.document);
+        const auto pendingText = pending.dump();
+        juce::MemoryBlock saved;
+        kit::JSONSerializer::serialize (state.parameters, state.values, saved,
+                                        { juce::MemoryBlock (pendingText.data(), pendingText.size()) });
+
+        SmallState elsewhere;
+        kit::JSONSerializer::deserialize (saved.getData(), saved.getSize(), elsewhere.parameters, elsewhere.values);
+        auto written = elsewhere.toJSON();
+        EXPECT_EQ (written[0], JucePlugin_VersionString) << testCase.what;
         written.erase (0);
         EXPECT_EQ (written, nlohmann::json::parse (testCase.expected)) << testCase.what;
     }
