@@ -63,10 +63,20 @@ void PluginDocumentWindow::closeButtonPressed()
 void PluginDocumentWindow::visibilityChanged()
 {
     // Runs before JUCE maps the window: a window manager forgets that a window is kept on top
-    // when the window leaves the screen, and reads it again when it maps the window.
-    if (isVisible())
-        if (auto* peer = getPeer())
-            WindowManagerStates::writeBeforeMapping (*peer);
+    // when the window leaves the screen, and reads it again when it maps the window. Shown again
+    // right after it was hidden, the window may be mapped before the window manager has done
+    // forgetting: asked once more when it is mapped, the manager keeps it on top all the same.
+    if (auto* peer = getPeer(); peer != nullptr && isVisible())
+    {
+        WindowManagerStates::writeBeforeMapping (*peer);
+        juce::MessageManager::callAsync (
+            [safeThis = juce::Component::SafePointer<PluginDocumentWindow> (this)]
+            {
+                if (safeThis != nullptr && safeThis->isVisible())
+                    if (auto* mappedPeer = safeThis->getPeer())
+                        WindowManagerStates::askToKeepAbove (*mappedPeer);
+            });
+    }
 
     juce::DocumentWindow::visibilityChanged();
 }

@@ -8,12 +8,28 @@
 
 namespace velmora
 {
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+    ::Display* displayWithWindowStates()
+    {
+        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+        auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+        return display != nullptr && windowSystem->getAtoms().windowState != None ? display : nullptr;
+    }
+
+    ::Window nativeWindowOf (juce::ComponentPeer& peer)
+    {
+        return (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
+    }
+} // namespace
+#endif
+
 void WindowManagerStates::writeBeforeMapping (juce::ComponentPeer& peer)
 {
 #if JUCE_LINUX || JUCE_BSD
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    if (display == nullptr || windowSystem->getAtoms().windowState == None)
+    auto* display = displayWithWindowStates();
+    if (display == nullptr)
         return;
 
     // The same list, in the same order, as JUCE writes for a new window.
@@ -29,8 +45,37 @@ void WindowManagerStates::writeBeforeMapping (juce::ComponentPeer& peer)
 
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     juce::X11Symbols::getInstance()->xChangeProperty (
-        display, (::Window) (juce::pointer_sized_uint) peer.getNativeHandle(), windowSystem->getAtoms().windowState,
-        XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (states.data()), (int) states.size());
+        display, nativeWindowOf (peer), juce::XWindowSystem::getInstance()->getAtoms().windowState, XA_ATOM, 32,
+        PropModeReplace, reinterpret_cast<const unsigned char*> (states.data()), (int) states.size());
+#else
+    juce::ignoreUnused (peer);
+#endif
+}
+
+void WindowManagerStates::askToKeepAbove (juce::ComponentPeer& peer)
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* display = displayWithWindowStates();
+    const auto above =
+        display != nullptr ? juce::XWindowSystemUtilities::Atoms::getIfExists (display, "_NET_WM_STATE_ABOVE") : None;
+    if (above == None)
+        return;
+
+    // The request of the window-manager hints standard: add (1) the state, from an application (1).
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = nativeWindowOf (peer);
+    request.xclient.message_type = juce::XWindowSystem::getInstance()->getAtoms().windowState;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1;
+    request.xclient.data.l[1] = (long) above;
+    request.xclient.data.l[3] = 1;
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* x11 = juce::X11Symbols::getInstance();
+    x11->xSendEvent (display, x11->xRootWindow (display, x11->xDefaultScreen (display)), False,
+                     SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    x11->xFlush (display);
 #else
     juce::ignoreUnused (peer);
 #endif
