@@ -10,6 +10,11 @@ KELVANE_SANITIZER_OPTIONS __asan_default_options()
     return "detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1";
 }
 
+KELVANE_SANITIZER_OPTIONS __lsan_default_options()
+{
+    return "suppressions=\"" KELVANE_SANITIZER_SUPPRESSIONS_DIR "/lsan.supp\"";
+}
+
 KELVANE_SANITIZER_OPTIONS __ubsan_default_options()
 {
     return "print_stacktrace=1";

@@ -14,7 +14,8 @@
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtimes' own count; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -469,7 +470,8 @@ bool HostSession::showCloseAndSwapHostedEditors (int rounds)
     {
         if (! test::runMessageLoopUntil ([&] { return xServer.isViewable (pluginWindow); }, loadMilliseconds))
             return fail ("the plug-in window that the effect's editor made was not shown " + when);
-        return xServer.isKeptAbove (pluginWindow) || fail ("the plug-in window was not kept above others " + when);
+        return test::runMessageLoopUntil ([&] { return xServer.isKeptAbove (pluginWindow); }, loadMilliseconds) ||
+               fail ("the plug-in window was not kept above others " + when);
     };
 
     if (! hostInEffectsSlot (*first, firstHostedPlugin.getFullPathName()) || ! isShownOnTop ("with the first editor"))

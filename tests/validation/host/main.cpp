@@ -8,12 +8,13 @@
 // It runs the steps of HostSession, then unloads the plug-in as a host does when it quits, and
 // ends with "kelvane-host: done" and status 0 when every step could be done. The host's own
 // JUCE writes its lines with the prefix "host: ". Needs a display with a window manager.
-// hosted-editor-swaps keeps Xlib's default error handler, as strict hosts do: an X error in the
-// process ends it with Xlib's message and status 1. The other modes ignore X errors, as JUCE's
-// own applications do.
+// hosted-editor-swaps keeps X errors fatal, as strict hosts do (see StrictXErrors.h): an X error
+// in the process ends it with Xlib's message and status 1. The other modes ignore X errors, as
+// JUCE's own applications do.
 
 #include "support/TolerantXErrors.h"
 #include "validation/host/HostSession.h"
+#include "validation/host/StrictXErrors.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -103,7 +104,9 @@ int main (int argc, char** argv)
         return 2;
 
     const juce::StringArray arguments (argv + 1, argc - 1);
-    if (arguments[0] != "hosted-editor-swaps")
+    if (arguments[0] == "hosted-editor-swaps")
+        kelvane::host::keepXErrorsFatal();
+    else
         kelvane::test::tolerateXErrors();
 
     keepPixmanLoaded();
