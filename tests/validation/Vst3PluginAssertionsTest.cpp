@@ -261,14 +261,15 @@ juce::StringArray eachEditorOpenedOnceThenClosed (const juce::StringArray& names
     return record;
 }
 
-// A host that keeps Xlib's default error handler, as strict hosts do, ends on any X error in its
-// process. With the effect's editor open, the editor of every plug-in that the effect's slot takes
-// is shown in the effect's plug-in window: a VST (version 2) editor that records its opens and
-// closes, and asks the X server about its own window when it closes. The first is closed with the
-// window's close button; then a few hundred states that each pick the other plug-in are restored
-// while noise plays. Showing an editor must not make the window anew (which closed the editor
-// after its window had gone: an X error, and a close and reopen in the record), and nothing may
-// pile up with the number of plug-ins shown.
+// A host that leaves X errors to Xlib's default handler, as strict hosts do, ends on an X error in
+// its process (one race of JUCE's own focus tracking aside, see StrictXErrors.h). With the
+// effect's editor open, the editor of every plug-in that the effect's slot takes is shown in the
+// effect's plug-in window: a VST (version 2) editor that records its opens and closes, and asks
+// the X server about its own window when it closes. The first is closed with the window's close
+// button; then a few hundred states that each pick the other plug-in are restored while noise
+// plays. Showing an editor must not make the window anew (which closed the editor after its
+// window had gone: an X error, and a close and reopen in the record), and nothing may pile up
+// with the number of plug-ins shown.
 TEST (Vst3PluginAssertions, NoneUnexplainedAndNoXErrorWhileAStrictHostShowsHostedEditorsInTurn)
 {
     constexpr int rounds = 300;
