@@ -101,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P (
         WhileAHostedEditorIsShown { "ResizedByTheHostedEditor",
                                     [] (velmora::PluginEditor& editor, kelvane::test::XServer&, unsigned long)
                                     { editor.pluginWindow.getContentComponent()->setSize (420, 260); } },
+        // A host's window around the effect's editor made anew, as a wrapper does when its host
+        // hands it another parent window.
+        WhileAHostedEditorIsShown { "EffectsEditorTakenOffTheDesktopAndPutBack",
+                                    [] (velmora::PluginEditor& editor, kelvane::test::XServer&, unsigned long)
+                                    {
+                                        editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+                                        kelvane::test::runMessageLoop (50);
+                                        editor.removeFromDesktop();
+                                        editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+                                        kelvane::test::runMessageLoop (50);
+                                        editor.removeFromDesktop();
+                                    } },
         WhileAHostedEditorIsShown { "EffectsEditorScaledByItsHost",
                                     [] (velmora::PluginEditor& editor, kelvane::test::XServer&, unsigned long)
                                     { editor.setScaleFactor (1.5f); } },
