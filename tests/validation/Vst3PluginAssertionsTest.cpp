@@ -273,11 +273,13 @@ juce::StringArray eachEditorOpenedOnceThenClosed (const juce::StringArray& names
 TEST (Vst3PluginAssertions, NoneUnexplainedAndNoXErrorWhileAStrictHostShowsHostedEditorsInTurn)
 {
 #if defined(__SANITIZE_THREAD__)
-    // ThreadSanitizer's host runs several times slower than AddressSanitizer's; its races show in
-    // fewer rounds, and the other builds count the growth over the full run.
-    constexpr int rounds = 150;
+    // ThreadSanitizer's host runs about a hundred times slower than a normal one: a short run
+    // shows its races, and the other builds count the growth.
+    constexpr int rounds = 40;
+    constexpr bool countsGrowth = false;
 #else
     constexpr int rounds = 300;
+    constexpr bool countsGrowth = true;
 #endif
     const juce::TemporaryFile record;
     const ScopedEnvironmentVariable recordPath ("KELVANE_EDITOR_RECORD", record.getFile().getFullPathName());
@@ -301,16 +303,19 @@ TEST (Vst3PluginAssertions, NoneUnexplainedAndNoXErrorWhileAStrictHostShowsHoste
         << (differing.first != recorded.end() ? *differing.first : "(end)") << "\" where \""
         << (differing.second != expected.end() ? *differing.second : "(end)") << "\" was expected";
 
+    if (! countsGrowth)
+        return;
+
     // Measured from round 50, after the caches of a first showing have been made, over the two
-    // halves of the rest (125 rounds each, 50 under ThreadSanitizer). The effect's editor makes
-    // some of its images once it has been open a while, which a fast run meets only after some
-    // rounds: such a step shows in one half, while anything kept per round grows both. Every round
-    // brings a plug-in instance with its audio buffers, a node of the effect's graph, an editor
-    // with its own display connection and JUCE's window around it: any of them kept would grow the
-    // heap by well over 4 kB a round (500 kB over 125 rounds), and a descriptor kept would add one
-    // a round. Runs measured about 80 bytes a round (JUCE 7.0.5's VST hosting keeps the list that
-    // X hands it each time it looks for a plug-in's window), no descriptor and, apart from such
-    // steps, no resident growth.
+    // halves of the rest (125 rounds each). The effect's editor makes some of its images once it
+    // has been open a while, which a fast run meets only after some rounds: such a step shows in
+    // one half, while anything kept per round grows both. Every round brings a plug-in instance
+    // with its audio buffers, a node of the effect's graph, an editor with its own display
+    // connection and JUCE's window around it: any of them kept would grow the heap by well over
+    // 4 kB a round (500 kB over 125 rounds), and a descriptor kept would add one a round. Runs
+    // measured about 80 bytes a round (JUCE 7.0.5's VST hosting keeps the list that X hands it
+    // each time it looks for a plug-in's window), no descriptor and, apart from such steps, no
+    // resident growth.
     const auto reports = readResourceReports (run.output);
     const int middle = (50 + rounds) / 2;
     ASSERT_TRUE (reports.count (50) == 1 && reports.count (middle) == 1 && reports.count (rounds) == 1) << run.output;
