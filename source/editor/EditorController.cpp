@@ -114,7 +114,6 @@ void EditorController::openPluginWindow()
     if (window.getContentComponent() == nullptr)
         editor->hostedPluginChanged (instance);
 
-    window.setAlwaysOnTop (true);
     window.setVisible (true);
     window.toFront (true);
 }

@@ -1,6 +1,7 @@
 #include "source/editor/PluginDocumentWindow.h"
 
 #include "source/editor/RetiredHostedEditors.h"
+#include "source/editor/WindowManagerStates.h"
 
 namespace velmora
 {
@@ -11,6 +12,13 @@ PluginDocumentWindow::PluginDocumentWindow()
     // bring it to the front, which maps it on X although it stays hidden to JUCE: a stray empty
     // window beside the editor. Switched before the window goes on the desktop, it stays unmapped.
     setUsingNativeTitleBar (true);
+
+    // Kept on top from the start, for good. JUCE 7.0.5 on Linux changes that state only by making
+    // the native window anew, and its VST hosting closes an editor in the window after the old
+    // window has gone: a plug-in that then asks about its own window meets an X error, which ends
+    // a host that treats X errors as fatal. Nothing may make the native window anew while an
+    // editor is in it, so the window's style never changes once it is on the desktop.
+    setAlwaysOnTop (true);
     addToDesktop();
 }
 
@@ -50,11 +58,26 @@ void PluginDocumentWindow::deleteHostedEditorNow()
 void PluginDocumentWindow::closeButtonPressed()
 {
     setVisible (false);
+}
 
-    // A window manager forgets the states of a window taken off the screen, being kept on top
-    // among them, and JUCE gives them only to a new desktop window: a fresh one, hidden, comes
-    // back on top when it is shown again.
-    removeFromDesktop();
-    addToDesktop();
+void PluginDocumentWindow::visibilityChanged()
+{
+    // Runs before JUCE maps the window: a window manager forgets that a window is kept on top
+    // when the window leaves the screen, and reads it again when it maps the window. Shown again
+    // right after it was hidden, the window may be mapped before the window manager has done
+    // forgetting: asked once more when it is mapped, the manager keeps it on top all the same.
+    if (auto* peer = getPeer(); peer != nullptr && isVisible())
+    {
+        WindowManagerStates::writeBeforeMapping (*peer);
+        juce::MessageManager::callAsync (
+            [safeThis = juce::Component::SafePointer<PluginDocumentWindow> (this)]
+            {
+                if (safeThis != nullptr && safeThis->isVisible())
+                    if (auto* mappedPeer = safeThis->getPeer())
+                        WindowManagerStates::askToKeepAbove (*mappedPeer);
+            });
+    }
+
+    juce::DocumentWindow::visibilityChanged();
 }
 } // namespace velmora

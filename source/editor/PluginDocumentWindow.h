@@ -6,7 +6,9 @@ namespace velmora
 {
 /**
     The separate window that shows the hosted plug-in's own editor. It is on the desktop (hidden)
-    from its construction, owns the editor it shows and fits itself to it; its close button only
+    from its construction, kept above other windows, with the native title bar; it keeps the
+    native window it was made with for its whole life, since a plug-in's editor inside does not
+    survive a new one. It owns the editor it shows and fits itself to it; its close button only
     hides it. An editor that leaves the window is deleted once the messages already waiting have
     run (see RetiredHostedEditors), and its plug-in lives at least as long. Message thread.
 */
@@ -28,6 +30,7 @@ public:
     void deleteHostedEditorNow();
 
     void closeButtonPressed() override;
+    void visibilityChanged() override;
 
 private:
     std::unique_ptr<juce::AudioProcessorEditor> hostedEditor;

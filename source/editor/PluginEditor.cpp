@@ -172,9 +172,10 @@ void PluginEditor::hostedPluginChanged (juce::AudioPluginInstance* instance)
         return;
     }
 
+    // The window is kept on top from its construction: asked for here, after the editor is in it,
+    // JUCE would make its native window anew.
     pluginWindow.setHostedEditor (std::unique_ptr<juce::AudioProcessorEditor> (hostedEditor),
                                   pluginProcessor.getHostedPluginNode());
-    pluginWindow.setAlwaysOnTop (true);
     pluginWindow.setVisible (true);
 }
 

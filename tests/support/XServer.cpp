@@ -46,6 +46,17 @@ namespace
         }
         return fillers;
     }
+
+    // Xlib keeps one error handler for the whole process.
+    Display* displayWithoutErrors = nullptr;
+    XErrorHandler handlerBefore = nullptr;
+
+    int ignoreErrorsOfOneDisplay (Display* dpy, XErrorEvent* event)
+    {
+        if (dpy == displayWithoutErrors || handlerBefore == nullptr)
+            return 0;
+        return handlerBefore (dpy, event);
+    }
 } // namespace
 
 XServer::XServer()
@@ -61,8 +72,25 @@ XServer::XServer()
 
 XServer::~XServer()
 {
-    if (display != nullptr)
-        XCloseDisplay (xDisplay (display));
+    if (display == nullptr)
+        return;
+
+    if (displayWithoutErrors == display)
+    {
+        XSync (xDisplay (display), False);
+        XSetErrorHandler (handlerBefore);
+        displayWithoutErrors = nullptr;
+    }
+    XCloseDisplay (xDisplay (display));
+}
+
+void XServer::ignoreOwnErrors()
+{
+    if (display == nullptr || displayWithoutErrors != nullptr)
+        return;
+
+    displayWithoutErrors = xDisplay (display);
+    handlerBefore = XSetErrorHandler (ignoreErrorsOfOneDisplay);
 }
 
 int XServer::fileDescriptor() const

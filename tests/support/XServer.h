@@ -29,6 +29,12 @@ public:
 
     bool exists (unsigned long window) const;
 
+    /** Makes the X errors of this connection harmless, and leaves those of every other connection
+        (JUCE's, a plug-in's) to the handler installed before, until destroyed. For a process that
+        keeps Xlib's default handler, which ends it on any error: the windows this connection
+        asks about can be gone by the time the server answers, other processes' among them. */
+    void ignoreOwnErrors();
+
     /** Whether the window is mapped and so is every window it lies in (X's IsViewable). */
     bool isViewable (unsigned long window) const;
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <map>
 
@@ -208,6 +210,133 @@ TEST (Vst3PluginAssertions, NoneUnexplainedWhenTheEditorClosesRightAfterItsHoste
 TEST (Vst3PluginAssertions, NoneWhenAHostSendsEmptyBlocksAndValuesThatAreNoNumber)
 {
     expectOnlyExpectedHostAssertions (runVst3Host ({ "odd-blocks-and-values", KELVANE_VST3_BUNDLE }));
+}
+
+/** Sets an environment variable for this process and the processes it starts, while it lives. */
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* nameToSet, const juce::String& value)
+        : name (nameToSet)
+    {
+        ::setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnvironmentVariable() { ::unsetenv (name); }
+
+private:
+    const char* name;
+};
+
+/** What the host process measured of itself after a number of rounds. */
+struct HostResources
+{
+    long residentKilobytes = 0, heapKilobytes = 0, descriptors = 0;
+};
+
+/** The host's lines "kelvane-host: after R rounds: resident X kB, heap Y kB, descriptors Z", by R. */
+std::map<int, HostResources> readResourceReports (const juce::String& output)
+{
+    std::map<int, HostResources> reports;
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        int rounds = 0;
+        HostResources resources;
+        if (std::sscanf (line.toRawUTF8(),
+                         "kelvane-host: after %d rounds: resident %ld kB, heap %ld kB, descriptors %ld", &rounds,
+                         &resources.residentKilobytes, &resources.heapKilobytes, &resources.descriptors) == 4)
+            reports[rounds] = resources;
+    }
+    return reports;
+}
+
+/** The opens and closes that the recording editors write when the host shows the editor of each
+    plug-in in turn (the first one's closed by its window's close button, the last one's by the
+    effect's editor closing): every editor opened once and closed once, in that order. */
+juce::StringArray eachEditorOpenedOnceThenClosed (const juce::StringArray& namesInTurn)
+{
+    juce::StringArray record;
+    for (const auto& name : namesInTurn)
+        record.addArray (juce::StringArray { "open " + name, "close " + name });
+    return record;
+}
+
+// A host that leaves X errors to Xlib's default handler, as strict hosts do, ends on an X error in
+// its process (one race of JUCE's own focus tracking aside, see StrictXErrors.h). With the
+// effect's editor open, the editor of every plug-in that the effect's slot takes is shown in the
+// effect's plug-in window: a VST (version 2) editor that records its opens and closes, and asks
+// the X server about its own window when it closes. The first is closed with the window's close
+// button; then a few hundred states that each pick the other plug-in are restored while noise
+// plays. Showing an editor must not make the window anew (which closed the editor after its
+// window had gone: an X error, and a close and reopen in the record), and nothing may pile up
+// with the number of plug-ins shown.
+TEST (Vst3PluginAssertions, NoneUnexplainedAndNoXErrorWhileAStrictHostShowsHostedEditorsInTurn)
+{
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer's host runs about a hundred times slower than a normal one: a short run
+    // shows its races, and the other builds count the growth.
+    constexpr int rounds = 40;
+    constexpr bool countsGrowth = false;
+#else
+    constexpr int rounds = 300;
+    constexpr bool countsGrowth = true;
+#endif
+    const juce::TemporaryFile record;
+    const ScopedEnvironmentVariable recordPath ("KELVANE_EDITOR_RECORD", record.getFile().getFullPathName());
+
+    const auto run = runVst3Host ({ "hosted-editor-swaps", KELVANE_VST3_BUNDLE, KELVANE_RECORDING_EDITOR_VST2_A,
+                                    KELVANE_RECORDING_EDITOR_VST2_B, juce::String (rounds) });
+    expectOnlyExpectedHostAssertions (run);
+    EXPECT_FALSE (run.output.contains ("X Error")) << run.output;
+
+    juce::StringArray namesInTurn { "A" };
+    for (int round = 1; round <= rounds; ++round)
+        namesInTurn.add (round % 2 == 1 ? "B" : "A");
+    juce::StringArray recorded;
+    record.getFile().readLines (recorded);
+    recorded.removeEmptyStrings();
+    const auto expected = eachEditorOpenedOnceThenClosed (namesInTurn);
+    EXPECT_EQ (recorded.size(), expected.size());
+    const auto differing = std::mismatch (recorded.begin(), recorded.end(), expected.begin(), expected.end());
+    EXPECT_TRUE (differing.first == recorded.end() && differing.second == expected.end())
+        << "the editors' record differs from line " << (differing.first - recorded.begin()) + 1 << ": \""
+        << (differing.first != recorded.end() ? *differing.first : "(end)") << "\" where \""
+        << (differing.second != expected.end() ? *differing.second : "(end)") << "\" was expected";
+
+    if (! countsGrowth)
+        return;
+
+    // Measured from round 50, after the caches of a first showing have been made, over the two
+    // halves of the rest (125 rounds each). The effect's editor makes some of its images once it
+    // has been open a while, which a fast run meets only after some rounds: such a step shows in
+    // one half, while anything kept per round grows both. Every round brings a plug-in instance
+    // with its audio buffers, a node of the effect's graph, an editor with its own display
+    // connection and JUCE's window around it: any of them kept would grow the heap by well over
+    // 4 kB a round (500 kB over 125 rounds), and a descriptor kept would add one a round. Runs
+    // measured about 80 bytes a round (JUCE 7.0.5's VST hosting keeps the list that X hands it
+    // each time it looks for a plug-in's window), no descriptor and, apart from such steps, no
+    // resident growth.
+    const auto reports = readResourceReports (run.output);
+    const int middle = (50 + rounds) / 2;
+    ASSERT_TRUE (reports.count (50) == 1 && reports.count (middle) == 1 && reports.count (rounds) == 1) << run.output;
+    juce::String measured;
+    for (const auto& [round, resources] : reports)
+        measured << "\n  after " << round << ": resident " << resources.residentKilobytes << " kB, heap "
+                 << resources.heapKilobytes << " kB, " << resources.descriptors << " descriptors";
+    SCOPED_TRACE (measured.toStdString());
+
+    const auto growthInBothHalves = [&] (long HostResources::*measure)
+    {
+        return std::min (reports.at (middle).*measure - reports.at (50).*measure,
+                         reports.at (rounds).*measure - reports.at (middle).*measure);
+    };
+    EXPECT_LE (growthInBothHalves (&HostResources::descriptors), 0) << "open descriptors grew with the plug-ins shown";
+    EXPECT_LE (growthInBothHalves (&HostResources::heapKilobytes), 500) << "the heap grew with the plug-ins shown";
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    // A sanitizer keeps freed memory aside, resident, for a while: there the heap tells.
+    EXPECT_LE (growthInBothHalves (&HostResources::residentKilobytes), 2048)
+        << "resident memory grew with the plug-ins shown";
+#endif
 }
 
 // The check itself: an assertion is excused only by the library, the step and the place that

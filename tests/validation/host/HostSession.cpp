@@ -8,8 +8,17 @@
 #include "validation/PlayingThread.h"
 #include "validation/SavedEffectState.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer runtimes' own count; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace kelvane::host
 {
@@ -87,6 +96,41 @@ namespace
         return test::runMessageLoopUntil (hosted, loadMilliseconds) ||
                fail ("the effect did not host \"" + identifier + "\" in its slot");
     }
+
+    constexpr int resourceReportInterval = 25;
+
+    long residentKilobytes()
+    {
+        std::ifstream status ("/proc/self/status");
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("VmRSS:", 0) == 0)
+                return std::stol (line.substr (6));
+        return -1;
+    }
+
+    /** What the allocator has handed out and not had back. A sanitizer's allocator keeps freed
+        memory aside for a while, resident all the same, so there only this tells a leak. */
+    size_t heapKilobytesInUse()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return __sanitizer_get_current_allocated_bytes() / 1024;
+#else
+        const auto info = ::mallinfo2();
+        return (info.uordblks + info.hblkhd) / 1024;
+#endif
+    }
+
+    long openDescriptorCount()
+    {
+        const std::filesystem::directory_iterator descriptors ("/proc/self/fd");
+        return (long) std::distance (begin (descriptors), end (descriptors));
+    }
+
+    void reportResources (int rounds)
+    {
+        std::cerr << "kelvane-host: after " << rounds << " rounds: resident " << residentKilobytes() << " kB, heap "
+                  << heapKilobytesInUse() << " kB, descriptors " << openDescriptorCount() << std::endl;
+    }
 } // namespace
 
 HostSession::HostSession (juce::File bundle, juce::File firstPlugin, juce::File secondPlugin)
@@ -121,6 +165,11 @@ bool HostSession::runEditorClosedRightAfterAHostedResize()
 bool HostSession::runOddBlocksAndValues()
 {
     return createInstances() && sendEmptyBlocksWhileParametersMove() && sendValuesThatAreNoNumbers();
+}
+
+bool HostSession::runHostedEditorSwaps (int rounds)
+{
+    return listHostedPlugins() && createInstances() && showCloseAndSwapHostedEditors (rounds);
 }
 
 // The effect reads its known-plug-in list from its settings when an instance is made; a scan
@@ -390,6 +439,70 @@ bool HostSession::closeEditorRightAfterAHostedResize()
     // The effect runs the messages that were waiting on a message thread of its own now.
     test::runMessageLoop (500);
     return true;
+}
+
+// With the effect's editor open, every plug-in that its slot takes has its editor shown in the
+// effect's plug-in window. JUCE's VST hosting closes a plug-in's editor when the native window it
+// lies in changes, after the old window is gone: a plug-in that then asks the X server about its
+// own window gets an X error, which ends this host. The plug-in window must therefore keep the
+// native window it was made with, while looking as it did: shown, and kept above other windows.
+bool HostSession::showCloseAndSwapHostedEditors (int rounds)
+{
+    announceStep ("hosted editor shown");
+    const auto audio = playNoise (*first, 8);
+    // Closed as a careful host closes it: the plug-in lets go of the host's window before that
+    // window is destroyed. (EditorOnDesktop destroys the window first, which a plug-in's copy of
+    // JUCE may then ask about.)
+    std::unique_ptr<juce::AudioProcessorEditor> editor (first->createEditorIfNeeded());
+    if (editor == nullptr)
+        return fail ("the effect gave no editor");
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+
+    test::XServer xServer;
+    xServer.ignoreOwnErrors();
+    const auto windows = xServer.topLevelWindowsNamed ("Plugin");
+    if (windows.size() != 1)
+        return fail ("the effect's editor made no plug-in window");
+
+    const auto pluginWindow = windows.front();
+    const auto isShownOnTop = [&] (const juce::String& when)
+    {
+        if (! test::runMessageLoopUntil ([&] { return xServer.isViewable (pluginWindow); }, loadMilliseconds))
+            return fail ("the plug-in window that the effect's editor made was not shown " + when);
+        return test::runMessageLoopUntil ([&] { return xServer.isKeptAbove (pluginWindow); }, loadMilliseconds) ||
+               fail ("the plug-in window was not kept above others " + when);
+    };
+
+    if (! hostInEffectsSlot (*first, firstHostedPlugin.getFullPathName()) || ! isShownOnTop ("with the first editor"))
+        return false;
+    // Time for whatever follows the showing, as a window made anew would.
+    test::runMessageLoop (300);
+
+    announceStep ("hosted editor closed");
+    xServer.pressCloseButton (pluginWindow);
+    if (! test::runMessageLoopUntil ([&] { return ! xServer.isViewable (pluginWindow); }, loadMilliseconds))
+        return fail ("the plug-in window's close button did not hide it");
+
+    announceStep ("hosted editor swaps");
+    for (int round = 1; round <= rounds; ++round)
+    {
+        const auto& plugin = round % 2 == 1 ? secondHostedPlugin : firstHostedPlugin;
+        if (! hostInEffectsSlot (*first, plugin.getFullPathName()))
+            return false;
+        if (round == 1 && ! isShownOnTop ("again after its close button"))
+            return false;
+        if (round % resourceReportInterval == 0)
+            reportResources (round);
+    }
+
+    if (! isShownOnTop ("after the last state"))
+        return false;
+
+    announceStep ("editor closed");
+    editor.reset();
+    test::runMessageLoop (300);
+    return audio.blocks() > 0 || fail ("no block was processed");
 }
 
 void HostSession::releaseInstances()

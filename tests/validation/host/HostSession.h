@@ -36,6 +36,14 @@ public:
     /** Sends blocks without samples between normal ones while every parameter moves (the host's
         bypass included), then every parameter texts and values that stand for no value of it. */
     bool runOddBlocksAndValues();
+    /** Hosts the two plug-in files, VST editors that record their opens and closes, in the
+        effect's slot with the effect's editor open and noise playing: the first one's editor is
+        shown in the effect's plug-in window and closed with that window's close button, then
+        states that pick the other plug-in each time are restored the given number of times.
+        Every 25 of them it reports the process's resident memory, heap in use and open
+        descriptors. Fails when the plug-in window is not the one it was, is not kept above
+        other windows or is not shown. */
+    bool runHostedEditorSwaps (int rounds);
 
 private:
     std::unique_ptr<juce::AudioPluginInstance> createEffect();
@@ -51,6 +59,7 @@ private:
     bool closeEditorRightAfterAHostedResize();
     bool sendEmptyBlocksWhileParametersMove();
     bool sendValuesThatAreNoNumbers();
+    bool showCloseAndSwapHostedEditors (int rounds);
     void releaseInstances();
 
     juce::File effectBundle, firstHostedPlugin, secondHostedPlugin;

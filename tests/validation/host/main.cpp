@@ -4,12 +4,17 @@
 //   kelvane_vst3_host editor-question <Kelvane.vst3>
 //   kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 whose editor keeps resizing itself>
 //   kelvane_vst3_host odd-blocks-and-values <Kelvane.vst3>
+//   kelvane_vst3_host hosted-editor-swaps <Kelvane.vst3> <VST plug-in> <another VST plug-in> <rounds>
 // It runs the steps of HostSession, then unloads the plug-in as a host does when it quits, and
 // ends with "kelvane-host: done" and status 0 when every step could be done. The host's own
 // JUCE writes its lines with the prefix "host: ". Needs a display with a window manager.
+// hosted-editor-swaps keeps X errors fatal, as strict hosts do (see StrictXErrors.h): an X error
+// in the process ends it with Xlib's message and status 1. The other modes ignore X errors, as
+// JUCE's own applications do.
 
 #include "support/TolerantXErrors.h"
 #include "validation/host/HostSession.h"
+#include "validation/host/StrictXErrors.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -49,16 +54,20 @@ int runHost (const juce::StringArray& arguments)
 {
     const auto file = [&] (int index)
     { return juce::File::getCurrentWorkingDirectory().getChildFile (arguments[index]); };
-    const std::map<juce::String, int> argumentCounts {
-        { "every-step", 4 }, { "editor-question", 2 }, { "hosted-editor-resize", 3 }, { "odd-blocks-and-values", 2 }
-    };
+    const std::map<juce::String, int> argumentCounts { { "every-step", 4 },
+                                                       { "editor-question", 2 },
+                                                       { "hosted-editor-resize", 3 },
+                                                       { "odd-blocks-and-values", 2 },
+                                                       { "hosted-editor-swaps", 5 } };
     const auto mode = argumentCounts.find (arguments[0]);
     if (mode == argumentCounts.end() || arguments.size() != mode->second)
     {
         std::cerr << "usage: kelvane_vst3_host every-step <Kelvane.vst3> <VST plug-in> <another VST plug-in>\n"
                      "       kelvane_vst3_host editor-question <Kelvane.vst3>\n"
                      "       kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 plug-in>\n"
-                     "       kelvane_vst3_host odd-blocks-and-values <Kelvane.vst3>\n";
+                     "       kelvane_vst3_host odd-blocks-and-values <Kelvane.vst3>\n"
+                     "       kelvane_vst3_host hosted-editor-swaps <Kelvane.vst3> <VST plug-in> <another VST plug-in> "
+                     "<rounds>\n";
         return 2;
     }
 
@@ -75,6 +84,8 @@ int runHost (const juce::StringArray& arguments)
             succeeded = session.runUpToTheEditorQuestion();
         else if (mode->first == "odd-blocks-and-values")
             succeeded = session.runOddBlocksAndValues();
+        else if (mode->first == "hosted-editor-swaps")
+            succeeded = session.runHostedEditorSwaps (arguments[4].getIntValue());
         else
             succeeded = session.runEditorClosedRightAfterAHostedResize();
     }
@@ -92,9 +103,14 @@ int main (int argc, char** argv)
     if (! useTemporaryHome())
         return 2;
 
-    kelvane::test::tolerateXErrors();
+    const juce::StringArray arguments (argv + 1, argc - 1);
+    if (arguments[0] == "hosted-editor-swaps")
+        kelvane::host::keepXErrorsFatal();
+    else
+        kelvane::test::tolerateXErrors();
+
     keepPixmanLoaded();
-    const auto status = runHost (juce::StringArray (argv + 1, argc - 1));
+    const auto status = runHost (arguments);
     juce::File (::getenv ("HOME")).deleteRecursively();
     std::cerr << "kelvane-host: " << (status == 0 ? "done" : "failed") << std::endl;
     return status;
