@@ -14,6 +14,7 @@ packages=(
     libreaderwriterqueue-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox x11-utils       # a virtual desktop with a window manager for the tests
+    xsettingsd                          # and the desktop settings JUCE reads there
     fst-dev                             # VST2 declarations for JUCE's VST hosting
     lsp-plugins-vst dpf-plugins-vst     # real VST2 plug-ins the hosting and scan tests load
 )

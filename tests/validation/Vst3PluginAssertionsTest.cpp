@@ -78,6 +78,13 @@ const ExpectedHostAssertion expectedHostAssertions[] = {
       "On Linux JUCE's VST3 wrapper runs a message thread of its own until a host shows its editor, and announces "
       "a new latency and new parameter values (the effect's state version, bumped by each hosted plug-in) from "
       "there; JUCE's hosting asserts that such an announcement comes from its message thread." },
+    { AssertingLibrary::host,
+      "release",
+      { "juce_VST3PluginFormat.cpp", 3635 },
+      "The same announcement of a new latency, for the plug-in that the step before put into the effect's slot: "
+      "the effect reports its latency from a timer on its message thread, which is the wrapper's own again once "
+      "the host has closed the editor. On a loaded machine that timer runs while the host releases the instance "
+      "(seen with a debugger: kLatencyChanged from the latency publisher's timer)." },
 };
 
 /** What the host process wrote and how it ended. */
