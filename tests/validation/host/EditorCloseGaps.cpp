@@ -5,8 +5,10 @@
 #include "validation/SavedEffectState.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <iostream>
 #include <thread>
+#include <unistd.h>
 
 namespace kelvane::host
 {
@@ -30,6 +32,15 @@ namespace closeGaps
 
     // Sorted above the hosted plug-in in the list; no file behind it, so picking it loads nothing.
     constexpr auto otherPluginName = "AAA Other";
+
+    int aboveEveryOpenDescriptor()
+    {
+        int highest = 0;
+        for (const auto& entry :
+             juce::File ("/proc/self/fd").findChildFiles (juce::File::findFilesAndDirectories, false))
+            highest = std::max (highest, entry.getFileName().getIntValue());
+        return highest + 1;
+    }
 
     void announce (const char* step)
     {
@@ -227,25 +238,29 @@ bool EditorCloseGaps::closeWithInputWaiting()
     return true;
 }
 
-// The host's own connection hears of the marker with the effect's hearing of the input. The
-// event loop calls the effect's connection first (its descriptor is the lower), which takes the
-// click and posts what follows from it, then the host's, which closes the editor: before the
-// effect's message queue, which the turn had not collected, runs again.
+// The host closes the editor from a descriptor of its own that is ready at once, opened above
+// every descriptor of the effect and its hosted plug-in: the event loop's next turn calls the
+// effect's connection first, which takes the click (its events are in its socket by then) and
+// posts what follows from it, then the host's descriptor, which closes the editor before the
+// effect's message queue, which that turn had not collected, runs again.
 bool EditorCloseGaps::closeBeforeTheEffectsMessagesRun()
 {
-    xServer.sendMarker();
     std::this_thread::sleep_for (closeGaps::socketsFilled);
 
-    juce::LinuxEventLoop::registerFdCallback (xServer.fileDescriptor(),
-                                              [&] (int)
-                                              {
-                                                  xServer.takeResizeEvents();
-                                                  editor.reset();
-                                              });
+    int ends[2] {};
+    if (::pipe (ends) != 0)
+        return closeGaps::failWith ("no pipe");
+    const auto readyDescriptor = ::fcntl (ends[0], F_DUPFD_CLOEXEC, closeGaps::aboveEveryOpenDescriptor());
+    [[maybe_unused]] const auto written = ::write (ends[1], "x", 1);
+
+    juce::LinuxEventLoop::registerFdCallback (readyDescriptor, [&] (int) { editor.reset(); });
     const auto closed = test::runMessageLoopUntil ([&] { return editor == nullptr; }, closeGaps::loadLimitMilliseconds);
-    juce::LinuxEventLoop::unregisterFdCallback (xServer.fileDescriptor());
+    juce::LinuxEventLoop::unregisterFdCallback (readyDescriptor);
+    for (const auto descriptor : { readyDescriptor, ends[0], ends[1] })
+        ::close (descriptor);
+
     test::runMessageLoop (300);
-    return closed || closeGaps::failWith ("the marker did not arrive");
+    return closed || closeGaps::failWith ("the host's descriptor was not called");
 }
 
 // The effect takes a state naming a plug-in it does not list, which posts its load; the load
