@@ -222,19 +222,11 @@ void XServer::nudgeOwnWindow() const
     XFlush (xDisplay (display));
 }
 
-void XServer::sendMarker() const
-{
-    const unsigned char value = 1;
-    XChangeProperty (xDisplay (display), makeOwnWindow(), XA_CARDINAL, XA_CARDINAL, 8, PropModeReplace, &value, 1);
-    XFlush (xDisplay (display));
-}
-
 unsigned long XServer::makeOwnWindow() const
 {
     if (ownWindow == 0)
     {
         ownWindow = XCreateSimpleWindow (xDisplay (display), rootWindow(), 0, 0, 1, 1, 0, 0, 0);
-        XSelectInput (xDisplay (display), ownWindow, PropertyChangeMask);
     }
     return ownWindow;
 }

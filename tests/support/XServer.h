@@ -75,11 +75,6 @@ public:
         waiting: every connection that watches the desktop's windows (JUCE's does) hears of it. */
     void nudgeOwnWindow() const;
 
-    /** Has the server send this connection an event behind everything that input and requests
-        so far have sent any connection, and returns without waiting: once it arrives, the
-        events sent before it have been sent too. */
-    void sendMarker() const;
-
 private:
     unsigned long rootWindow() const;
     unsigned long makeOwnWindow() const;
