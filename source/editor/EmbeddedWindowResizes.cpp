@@ -53,7 +53,9 @@ namespace
         EventConversion xlib = nullptr;
         {
             const std::lock_guard<std::mutex> held (windows.lock);
-            xlib = windows.xlibConversions[wire->u.u.type & 0x7f];
+            const auto found = windows.xlibConversions.find (wire->u.u.type & 0x7f);
+            if (found != windows.xlibConversions.end())
+                xlib = found->second;
         }
         return xlib != nullptr && xlib (display, event, wire);
     }
@@ -149,15 +151,20 @@ EmbeddedWindowResizes::~EmbeddedWindowResizes()
 {
     if (display != nullptr)
     {
+        // No thread reads the connection meanwhile, so no conversion of ours runs; Xlib's lock,
+        // taken by each change, is never taken while `lock` is held.
         const juce::XWindowSystemUtilities::ScopedXLock connectionHeld;
-        const auto setConversion = findSetEventConversion();
         auto& windows = clientWindows();
-        const std::lock_guard<std::mutex> held (windows.lock);
-        for (const auto type : convertedTypes)
-            setConversion (static_cast<Display*> (display), type, windows.xlibConversions[type]);
-        windows.xlibConversions.clear();
-        windows.embeddings.clear();
-        windows.embeddingOfClient.clear();
+        std::map<int, EventConversion> xlibConversions;
+        {
+            const std::lock_guard<std::mutex> held (windows.lock);
+            xlibConversions = std::exchange (windows.xlibConversions, {});
+            windows.embeddings.clear();
+            windows.embeddingOfClient.clear();
+        }
+        const auto setConversion = findSetEventConversion();
+        for (const auto& [type, xlib] : xlibConversions)
+            setConversion (static_cast<Display*> (display), type, xlib);
     }
     clearSingletonInstance();
 }
