@@ -1,5 +1,6 @@
 #include "source/editor/PluginDocumentWindow.h"
 
+#include "source/editor/EmbeddedWindowResizes.h"
 #include "source/editor/RetiredHostedEditors.h"
 #include "source/editor/WindowManagerStates.h"
 
@@ -40,6 +41,8 @@ void PluginDocumentWindow::setHostedEditor (std::unique_ptr<juce::AudioProcessor
     clearHostedEditor();
     hostedEditor = std::move (editor);
     hostedPlugin = std::move (plugin);
+    // Before the event loop turns: the embedded window's first resize comes in a later turn.
+    EmbeddedWindowResizes::watch (*hostedEditor);
     setContentNonOwned (hostedEditor.get(), true);
 }
 
@@ -52,7 +55,7 @@ void PluginDocumentWindow::clearHostedEditor()
 void PluginDocumentWindow::deleteHostedEditorNow()
 {
     clearContentComponent();
-    RetiredHostedEditors::deleteAfterWaitingMessages (std::move (hostedEditor), std::move (hostedPlugin));
+    RetiredHostedEditors::deleteNow (std::move (hostedEditor), std::move (hostedPlugin));
 }
 
 void PluginDocumentWindow::closeButtonPressed()

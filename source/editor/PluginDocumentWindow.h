@@ -9,8 +9,9 @@ namespace velmora
     from its construction, kept above other windows, with the native title bar; it keeps the
     native window it was made with for its whole life, since a plug-in's editor inside does not
     survive a new one. It owns the editor it shows and fits itself to it; its close button only
-    hides it. An editor that leaves the window is deleted once the messages already waiting have
-    run (see RetiredHostedEditors), and its plug-in lives at least as long. Message thread.
+    hides it. The editor's embedded windows reach it only through EmbeddedWindowResizes while it
+    is shown; one that leaves the window is deleted by a posted message or at once (see
+    RetiredHostedEditors), and its plug-in lives at least as long. Message thread.
 */
 class PluginDocumentWindow : public juce::DocumentWindow
 {
@@ -25,8 +26,7 @@ public:
     /** Empties the window; its visibility does not change. */
     void clearHostedEditor();
 
-    /** Empties the window and deletes its editor at once, after the messages already waiting
-        (see RetiredHostedEditors), before the plug-in can go. */
+    /** Empties the window and deletes its editor at once, before the plug-in can go. */
     void deleteHostedEditorNow();
 
     void closeButtonPressed() override;

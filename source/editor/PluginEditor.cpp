@@ -46,13 +46,20 @@ PluginEditor::~PluginEditor()
     // Inside a VST3 the effect's message thread moves to a thread of the plug-in's own once its
     // editor has gone, and a posted deletion would run there. A hosted JUCE plug-in's editor
     // deleted there waits for that plug-in's message thread, still the host's, while the thread
-    // that would serve it is the one waiting. Deleted now, then, on the host's thread, once the
-    // messages already waiting (a resize's among them) have run.
-    if (pluginProcessor.wrapperType == juce::AudioProcessor::wrapperType_VST3 &&
-        juce::MessageManager::getInstance()->isThisTheMessageThread())
+    // that would serve it is the one waiting. So every hosted editor goes now, on the host's
+    // thread: the one in the window and those whose posted deletion has not run yet. No waiting
+    // message can reach them (EmbeddedWindowResizes), so nothing needs to run first. Off the
+    // message thread (a host that closes the editor elsewhere, under the lock) the editor is
+    // retired as on the other paths.
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
         pluginWindow.deleteHostedEditorNow();
+        RetiredHostedEditors::deleteRetiredEditorsNow();
+    }
     else
+    {
         pluginWindow.clearHostedEditor();
+    }
 }
 
 juce::Point<int> PluginEditor::usableSize (juce::Point<int> storedSize)

@@ -1,44 +1,10 @@
 #include "source/editor/RetiredHostedEditors.h"
 
-#include <juce_gui_extra/juce_gui_extra.h>
+#include "source/editor/EmbeddedWindowResizes.h"
 
 namespace velmora
 {
 JUCE_IMPLEMENT_SINGLETON (RetiredHostedEditors)
-} // namespace velmora
-
-namespace juce
-{
-// JUCE's own step of its Linux message loop (juce_linux_Messaging.cpp), which its plug-in wrappers
-// drive themselves.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-namespace velmora
-{
-
-namespace
-{
-    void stopHearingOfEmbeddedWindows (juce::Component& component)
-    {
-#if JUCE_LINUX || JUCE_BSD
-        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
-            embedding->removeClient();
-#endif
-        for (auto* child : component.getChildren())
-            stopHearingOfEmbeddedWindows (*child);
-    }
-
-    void runMessagesAlreadyWaiting()
-    {
-        // Queued behind every message posted so far; messages are run in the order of posting.
-        const auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        while (! *reached && juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-    }
-} // namespace
 
 RetiredHostedEditors::~RetiredHostedEditors()
 {
@@ -57,21 +23,37 @@ void RetiredHostedEditors::retire (std::unique_ptr<juce::Component> editor, juce
         return;
 
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    stopHearingOfEmbeddedWindows (*editor);
+    EmbeddedWindowResizes::releaseClients (*editor);
     getInstance()->keep (std::move (editor), std::move (plugin));
 }
 
-void RetiredHostedEditors::deleteAfterWaitingMessages (std::unique_ptr<juce::Component> editor,
-                                                       juce::AudioProcessorGraph::Node::Ptr plugin)
+void RetiredHostedEditors::deleteNow (std::unique_ptr<juce::Component> editor,
+                                      juce::AudioProcessorGraph::Node::Ptr plugin)
 {
     if (editor == nullptr)
         return;
 
     JUCE_ASSERT_MESSAGE_THREAD
-    stopHearingOfEmbeddedWindows (*editor);
-    runMessagesAlreadyWaiting();
+    EmbeddedWindowResizes::releaseClients (*editor);
     editor.reset();
     getInstance()->keep (nullptr, std::move (plugin));
+}
+
+void RetiredHostedEditors::deleteRetiredEditorsNow()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    auto* keeper = getInstanceWithoutCreating();
+    if (keeper == nullptr)
+        return;
+
+    std::vector<int> withEditors;
+    for (const auto& candidate : keeper->retired)
+        if (candidate.editor != nullptr)
+            withEditors.push_back (candidate.number);
+
+    // Their posted deletions find nothing left to delete when they run.
+    for (const auto number : withEditors)
+        keeper->deleteEditor (number);
 }
 
 void RetiredHostedEditors::keep (std::unique_ptr<juce::Component> editor, juce::AudioProcessorGraph::Node::Ptr plugin)
@@ -100,41 +82,38 @@ void RetiredHostedEditors::postDeletion (int number)
         [number]
         {
             if (auto* keeperNow = getInstanceWithoutCreating())
-                keeperNow->deleteRetired (number);
+                keeperNow->deleteEditor (number);
         });
 }
 
 void RetiredHostedEditors::letPluginGoInNextRound (int number)
 {
-    pluginsForNextRound.push_back (number);
-    nextRound.request();
+    nextRound.request ([this, number] { letGoOf (number); });
 }
 
-void RetiredHostedEditors::letGoOfPluginsOfThisRound()
+void RetiredHostedEditors::deleteEditor (int number)
 {
-    for (const auto number : std::exchange (pluginsForNextRound, {}))
-        deleteRetired (number);
+    const auto found = std::find_if (retired.begin(), retired.end(),
+                                     [number] (const Retired& candidate) { return candidate.number == number; });
+    if (found == retired.end() || found->editor == nullptr)
+        return;
+
+    // The plug-in goes in the event loop's next round after its editor: an unload already
+    // waiting then finds it still held and leaves its release to the releaser, when the
+    // plug-in's own event sources, which its editor's deletion took off the loop, have
+    // settled. JUCE's event loop may still call the callback of a hosted plug-in's
+    // descriptor that it collected before, in the same round, the plug-in and its run loop
+    // were deleted (juce_linux_Messaging.cpp:180, juce_VST3PluginFormat.cpp:1194).
+    const auto leaving = std::move (found->editor);
+    letPluginGoInNextRound (number);
 }
 
-void RetiredHostedEditors::deleteRetired (int number)
+void RetiredHostedEditors::letGoOf (int number)
 {
     const auto found = std::find_if (retired.begin(), retired.end(),
                                      [number] (const Retired& candidate) { return candidate.number == number; });
     if (found == retired.end())
         return;
-
-    if (found->editor != nullptr)
-    {
-        // The plug-in goes in the event loop's next round after its editor: an unload already
-        // waiting then finds it still held and leaves its release to the releaser, when the
-        // plug-in's own event sources, which its editor's deletion took off the loop, have
-        // settled. JUCE's event loop may still call the callback of a hosted plug-in's
-        // descriptor that it collected before, in the same round, the plug-in and its run loop
-        // were deleted (juce_linux_Messaging.cpp:180, juce_VST3PluginFormat.cpp:1194).
-        const auto leaving = std::move (found->editor);
-        letPluginGoInNextRound (number);
-        return;
-    }
 
     // Out of the list before it dies: releasing a plug-in may retire another editor.
     const auto leaving = std::move (*found);

@@ -20,9 +20,10 @@ struct LeaveTheResizedEditor
 
 /**
     JUCE 7.0.5's embedding of a hosted editor's X window answers every resize of that window with
-    a posted message that holds a raw pointer to the embedding. The user's action here runs in
-    the same turn of the event loop as the resize's arrival, after the message was posted and
-    before it runs: the embedding must still be alive when it does.
+    a posted message that holds a raw pointer to the embedding, unless the effect answers it in
+    its place. The user's action here runs in the same turn of the event loop as the resize's
+    arrival, after the message was posted and before it runs: whatever runs then must not reach
+    an embedding that is gone (closing the effect's editor deletes the hosted one at once).
 
     The hosted plug-in is the fixture whose editor keeps resizing itself. The test's own X
     connection hears of each resize at the same moment as JUCE's, and the event loop calls the

@@ -232,18 +232,21 @@ TEST_P (OpenWhileTheHostedEditorIsRetired, GivesTheRetiredEditorNoSecondOwner)
     EXPECT_EQ (window().getContentComponent(), nullptr) << "the retired editor is not shown again";
     EXPECT_EQ (editorsAlive ("a-editor"), 1) << "no second editor while the retired one lives";
 
-    kelvane::test::runMessageLoop (100);
-    EXPECT_EQ (count ("editor deleted: a-editor"), 1) << "the retired editor is deleted once";
-    EXPECT_EQ (hostedIdentifier(), GetParam().hostedAfterwards);
     const auto shown = juce::String (GetParam().hostedAfterwards);
+    const auto settled = [&]
+    {
+        return count ("editor deleted: a-editor") == 1 && hostedIdentifier() == shown &&
+               (window().getContentComponent() != nullptr) == shown.isNotEmpty();
+    };
+    ASSERT_TRUE (kelvane::test::runMessageLoopUntil (settled, 5000))
+        << "the retired editor is deleted once, and the plug-in hosted then is shown, if any";
+    EXPECT_EQ (count ("editor deleted: a-editor"), 1) << "the retired editor is deleted once";
     if (shown.isEmpty())
     {
-        EXPECT_EQ (window().getContentComponent(), nullptr);
         EXPECT_EQ (editorsAlive ("a-editor"), 0);
         return;
     }
 
-    EXPECT_NE (window().getContentComponent(), nullptr) << "the hosted plug-in's editor is shown";
     EXPECT_EQ (editorsAlive (shown), 1);
     EXPECT_EQ (editorsAlive ("a-editor") + editorsAlive ("b-editor"), 1) << "one editor alive";
 }
@@ -259,13 +262,21 @@ INSTANTIATE_TEST_SUITE_P (
                                             (*editor)->pluginLoader.onPluginSelected (
                                                 FakePluginFormat::describe ("b-editor"));
                                         },
-                                        "b-editor" },
-                       RetireThenOpen { "EffectEditorReopened",
-                                        [] (std::unique_ptr<OpenEditor>& editor, velmora::PluginProcessor& processor)
-                                        {
-                                            editor.reset();
-                                            editor = std::make_unique<OpenEditor> (processor);
-                                        },
-                                        "a-editor" }),
+                                        "b-editor" }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// Closing the effect's editor deletes the hosted editor at once, so OPEN in the reopened editor
+// has a new one to show, and the old one is never shown again.
+TEST_F (OpenWhileTheHostedEditorIsRetired, AReopenedEffectEditorShowsANewHostedEditor)
+{
+    choose ("a-editor");
+    editor.reset();
+    EXPECT_EQ (count ("editor deleted: a-editor"), 1) << "deleted as the effect's editor closed";
+
+    editor = std::make_unique<OpenEditor> (processor());
+    editor->controller().openPluginWindow();
+    ASSERT_NE (window().getContentComponent(), nullptr);
+    EXPECT_EQ (editorsAlive ("a-editor"), 1) << "one editor alive";
+    EXPECT_EQ (count ("editor created: a-editor"), 2) << "a new one, not the one shown before";
+}
 } // namespace

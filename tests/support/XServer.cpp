@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <dirent.h>
@@ -200,6 +201,34 @@ void XServer::resize (unsigned long window, unsigned int width, unsigned int hei
 {
     XResizeWindow (xDisplay (display), window, width, height);
     XFlush (xDisplay (display));
+}
+
+void XServer::click (int x, int y, unsigned int button, int times) const
+{
+    auto* dpy = xDisplay (display);
+    XTestFakeMotionEvent (dpy, -1, x, y, CurrentTime);
+    for (int click = 0; click < times; ++click)
+    {
+        XTestFakeButtonEvent (dpy, button, True, CurrentTime);
+        XTestFakeButtonEvent (dpy, button, False, CurrentTime);
+    }
+    XSync (dpy, False);
+}
+
+void XServer::nudgeOwnWindow() const
+{
+    ownWindowNudged = ! ownWindowNudged;
+    XMoveWindow (xDisplay (display), makeOwnWindow(), ownWindowNudged ? 1 : 0, 0);
+    XFlush (xDisplay (display));
+}
+
+unsigned long XServer::makeOwnWindow() const
+{
+    if (ownWindow == 0)
+    {
+        ownWindow = XCreateSimpleWindow (xDisplay (display), rootWindow(), 0, 0, 1, 1, 0, 0, 0);
+    }
+    return ownWindow;
 }
 
 unsigned long XServer::rootWindow() const

@@ -66,12 +66,24 @@ public:
         server: every connection that hears of the resize reads the event from its socket. */
     void resize (unsigned long window, unsigned int width, unsigned int height) const;
 
+    /** Presses and releases a mouse button (1 the left, 3 the right) at a point of the screen,
+        the given number of times in a row, as a person's hand does (XTest), and waits until the
+        server has taken the input: its events are on their way to the window under the point. */
+    void click (int x, int y, unsigned int button, int times = 1) const;
+
+    /** Moves a window of this connection's own, unmapped, by a pixel, and returns without
+        waiting: every connection that watches the desktop's windows (JUCE's does) hears of it. */
+    void nudgeOwnWindow() const;
+
 private:
     unsigned long rootWindow() const;
+    unsigned long makeOwnWindow() const;
     unsigned long parentOf (unsigned long window) const;
     std::string nameOf (unsigned long window) const;
     bool belongsToThisProcess (unsigned long window) const;
 
     void* display = nullptr;
+    mutable unsigned long ownWindow = 0; // made at the first use
+    mutable bool ownWindowNudged = false;
 };
 } // namespace kelvane::test

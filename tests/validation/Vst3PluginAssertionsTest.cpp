@@ -346,6 +346,35 @@ TEST (Vst3PluginAssertions, NoneUnexplainedAndNoXErrorWhileAStrictHostShowsHoste
 #endif
 }
 
+/** A gap in which the host closes the effect's editor (see EditorCloseGaps in the host), with
+    the JUCE fixture whose editor keeps resizing itself in the effect's slot. */
+class Vst3EditorCloseGap : public ::testing::TestWithParam<const char*>
+{
+};
+
+// Each gap ran a nested turn of the effect's event loop, or left the hosted editor to a thread
+// that cannot delete it: a click or right-click delivered into the closing editor (OPEN gave the
+// hosted editor a second owner, the handle's menu read the wrapper's freed host context), which
+// AddressSanitizer reports, ending the host; or a host that never finishes releasing the plug-in
+// (caught by the run's time limit).
+TEST_P (Vst3EditorCloseGap, LeavesTheHostNothingToCrashOrWaitOn)
+{
+    const auto run = runVst3Host ({ "hosted-editor-close", GetParam(), KELVANE_VST3_BUNDLE,
+                                    kelvane::test::resizingEditorBundle().getFullPathName() });
+    expectOnlyExpectedHostAssertions (run);
+    EXPECT_FALSE (run.output.contains ("Sanitizer")) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P (Gaps, Vst3EditorCloseGap,
+                          ::testing::Values ("open-click", "handle-right-click", "deactivate", "another-plugin",
+                                             "inside-effect-message"),
+                          [] (const auto& gap)
+                          {
+                              auto name = std::string (gap.param);
+                              name.erase (std::remove (name.begin(), name.end(), '-'), name.end());
+                              return name;
+                          });
+
 // The check itself: an assertion is excused only by the library, the step and the place that
 // name it together.
 TEST (Vst3PluginAssertions, OnlyTheNamedLibraryStepAndPlaceExcuseAnAssertion)

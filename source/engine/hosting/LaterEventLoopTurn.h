@@ -8,8 +8,8 @@
 namespace velmora
 {
 /**
-    Calls a function on the message thread in a later turn of JUCE's Linux event loop than the
-    one that asks for it.
+    Runs work on the message thread in a later turn of JUCE's Linux event loop than the one that
+    asks for it.
 
     A turn of that loop first collects the callbacks of every descriptor that is ready, then calls
     them one after another, and the callback of the message queue runs every message waiting, the
@@ -18,17 +18,16 @@ namespace velmora
     asked for here starts with a new collection, so a descriptor unregistered before the request
     can no longer be called in it.
 
-    Message thread. The function may be asked for any number of times before it runs; it runs
-    once for them all.
+    Message thread. Work still waiting when this goes is dropped unrun.
 */
 class LaterEventLoopTurn
 {
 public:
-    explicit LaterEventLoopTurn (std::function<void()> callback);
+    LaterEventLoopTurn();
     ~LaterEventLoopTurn();
 
-    /** Asks for one call of the function in a later turn. */
-    void request();
+    /** Runs the work in a later turn than this one. */
+    void request (std::function<void()> work);
 
 private:
     struct Descriptor;

@@ -37,10 +37,9 @@ void RetiredPluginReleaser::releaseUnused()
         for (auto unused = firstUnused; unused != waiting.end(); ++unused)
         {
             (*unused)->getProcessor()->releaseResources();
-            released.push_back (std::move (*unused));
+            nextTurn.request ([node = std::move (*unused)]() mutable { node = nullptr; });
         }
         waiting.erase (firstUnused, waiting.end());
-        nextTurn.request();
     }
 
     if (waiting.empty())

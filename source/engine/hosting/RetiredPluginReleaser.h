@@ -40,8 +40,7 @@ private:
     void timerCallback() override { releaseUnused(); }
 
     std::vector<juce::AudioProcessorGraph::Node::Ptr> waiting;
-    std::vector<juce::AudioProcessorGraph::Node::Ptr> released; // unused and released; go at the next turn
-    LaterEventLoopTurn nextTurn { [this] { released.clear(); } };
+    LaterEventLoopTurn nextTurn; // holds the unused and released nodes until they go
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RetiredPluginReleaser)
 };

@@ -5,6 +5,8 @@
 //   kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 whose editor keeps resizing itself>
 //   kelvane_vst3_host odd-blocks-and-values <Kelvane.vst3>
 //   kelvane_vst3_host hosted-editor-swaps <Kelvane.vst3> <VST plug-in> <another VST plug-in> <rounds>
+//   kelvane_vst3_host hosted-editor-close <gap> <Kelvane.vst3> <VST3 of JUCE's with an editor>
+//     (the gaps: see EditorCloseGaps)
 // It runs the steps of HostSession, then unloads the plug-in as a host does when it quits, and
 // ends with "kelvane-host: done" and status 0 when every step could be done. The host's own
 // JUCE writes its lines with the prefix "host: ". Needs a display with a window manager.
@@ -13,6 +15,7 @@
 // JUCE's own applications do.
 
 #include "support/TolerantXErrors.h"
+#include "validation/host/EditorCloseGaps.h"
 #include "validation/host/HostSession.h"
 #include "validation/host/StrictXErrors.h"
 
@@ -54,11 +57,9 @@ int runHost (const juce::StringArray& arguments)
 {
     const auto file = [&] (int index)
     { return juce::File::getCurrentWorkingDirectory().getChildFile (arguments[index]); };
-    const std::map<juce::String, int> argumentCounts { { "every-step", 4 },
-                                                       { "editor-question", 2 },
-                                                       { "hosted-editor-resize", 3 },
-                                                       { "odd-blocks-and-values", 2 },
-                                                       { "hosted-editor-swaps", 5 } };
+    const std::map<juce::String, int> argumentCounts { { "every-step", 4 },           { "editor-question", 2 },
+                                                       { "hosted-editor-resize", 3 }, { "odd-blocks-and-values", 2 },
+                                                       { "hosted-editor-swaps", 5 },  { "hosted-editor-close", 4 } };
     const auto mode = argumentCounts.find (arguments[0]);
     if (mode == argumentCounts.end() || arguments.size() != mode->second)
     {
@@ -67,7 +68,13 @@ int runHost (const juce::StringArray& arguments)
                      "       kelvane_vst3_host hosted-editor-resize <Kelvane.vst3> <VST3 plug-in>\n"
                      "       kelvane_vst3_host odd-blocks-and-values <Kelvane.vst3>\n"
                      "       kelvane_vst3_host hosted-editor-swaps <Kelvane.vst3> <VST plug-in> <another VST plug-in> "
-                     "<rounds>\n";
+                     "<rounds>\n"
+                     "       kelvane_vst3_host hosted-editor-close <gap> <Kelvane.vst3> <VST3 plug-in>\n";
+        return 2;
+    }
+    if (mode->first == "hosted-editor-close" && ! kelvane::host::EditorCloseGaps::gapNames().contains (arguments[1]))
+    {
+        std::cerr << "gaps: " << kelvane::host::EditorCloseGaps::gapNames().joinIntoString (", ") << "\n";
         return 2;
     }
 
@@ -76,6 +83,12 @@ int runHost (const juce::StringArray& arguments)
     juce::Logger::setCurrentLogger (&logger);
 
     auto succeeded = false;
+    if (mode->first == "hosted-editor-close")
+    {
+        kelvane::host::EditorCloseGaps gaps (file (2), file (3));
+        succeeded = gaps.run (arguments[1]);
+    }
+    else
     {
         kelvane::host::HostSession session (file (1), file (2), file (3));
         if (mode->first == "every-step")
