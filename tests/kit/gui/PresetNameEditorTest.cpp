@@ -59,8 +59,12 @@ TEST_F (PresetNameFocus, LeavesAFocusItWasToldItLost)
     runMessageLoop (100);
 
     // Windows of tests running beside this one may take the window's focus meanwhile: the field
-    // must not have taken it back, and the button keeps it while the window has it.
+    // must not have taken it back, and the button keeps it while the window has it. The window's
+    // focus is asked of the X server, which may have given it back before JUCE has handled the
+    // event that hands the button its focus again.
     EXPECT_FALSE (name.hasKeyboardFocus (false));
-    EXPECT_TRUE (button.hasKeyboardFocus (false) || ! window.getPeer()->isFocused());
+    EXPECT_TRUE (runMessageLoopUntil (
+        [this] { return button.hasKeyboardFocus (false) || ! window.getPeer()->isFocused(); }, 1000));
+    EXPECT_FALSE (name.hasKeyboardFocus (false));
 }
 } // namespace
